@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Veltrano needs. "--test" adds what the test suites use:
+# LibreOffice for the interop checks, clang for the fuzzer, Xvfb for the screenshot.
+set -euo pipefail
+
+packages=(build-essential cmake pkg-config qt6-base-dev qt6-svg-dev
+          libzip-dev libpugixml-dev zlib1g-dev fonts-liberation)
+if [[ "${1:-}" == "--test" ]]; then
+  packages+=(libgtest-dev libgmock-dev clang libclang-rt-dev libreoffice-impress-nogui poppler-utils
+             xvfb xauth)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+sudo=""
+[[ $(id -u) -ne 0 ]] && sudo="sudo"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

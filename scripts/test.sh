@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs what the tests need, then builds and runs every suite three ways:
+# warnings as errors; under AddressSanitizer and UndefinedBehaviorSanitizer; the fuzzer for a
+# bounded time over the test fixtures.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh --test
+jobs="$(nproc)"
+
+echo "== build with warnings as errors"
+cmake -S . -B build-ci -DVELTRANO_WERROR=ON >/dev/null
+cmake --build build-ci -j"$jobs"
+ctest --test-dir build-ci --output-on-failure -j"$jobs"
+
+echo "== build under AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S . -B build-asan -DVELTRANO_WERROR=ON -DVELTRANO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
+cmake --build build-asan -j"$jobs"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE slow
+
+if [[ -f fuzz/run.sh ]]; then
+  echo "== fuzzer"
+  fuzz/run.sh "${VELTRANO_FUZZ_SECONDS:-120}"
+fi
