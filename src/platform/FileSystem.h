@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace veltrano::platform {
+
+// Windows-style attribute bits, derived from POSIX metadata.
+enum FileAttribute : int {
+    AttributeReadOnly = 1,
+    AttributeHidden = 2,
+    AttributeSystem = 4,
+    AttributeDirectory = 16,
+    AttributeArchive = 32,
+    AttributeReparsePoint = 1024
+};
+
+// The attribute value of path; no value when it cannot be read.
+std::optional<int> fileAttributes(const QString& path);
+
+// True when the last-modification time of path can be read; never fails.
+bool FileExists(const QString& path);
+
+// True when the directory bit is set; no value when the attributes cannot be read.
+std::optional<bool> IsFolder(const QString& path);
+
+// Collapses each non-overlapping pair of separators, left to right, everywhere in the path.
+QString NormalizePath(const QString& path);
+
+// Names of the files (never folders) in folder matching a * and ? pattern, case-insensitively,
+// hidden files included, sorted case-insensitively.
+QStringList findFiles(const QString& folder, const QString& pattern);
+
+// Names of the subfolders of folder, sorted case-insensitively.
+QStringList subfolderNames(const QString& folder);
+
+// Opens path without reading and without blocking; true only for a regular file.
+bool canOpenFile(const QString& path);
+
+}  // namespace veltrano::platform
