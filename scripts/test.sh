@@ -15,8 +15,9 @@ ctest --test-dir build-ci --output-on-failure -j"$jobs"
 echo "== build under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -DVELTRANO_WERROR=ON -DVELTRANO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build build-asan -j"$jobs"
+# The interop suite only drives LibreOffice; it runs once, in the first build.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE slow
+  ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE interop
 
 if [[ -f fuzz/run.sh ]]; then
   echo "== fuzzer"
