@@ -1,0 +1,89 @@
+#include "platform/QtPrompts.h"
+
+#include "platform/PromptConversions.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+
+namespace veltrano::platform {
+
+QtPrompts::QtPrompts(QWidget* parent) : parent_(parent) {}
+
+void QtPrompts::setParentWidget(QWidget* parent)
+{
+    parent_ = parent;
+}
+
+std::unique_ptr<QMessageBox> QtPrompts::buildMessageBox(const QString& text, int style, const QString& caption,
+                                                        QWidget* parent)
+{
+    auto box = std::make_unique<QMessageBox>(messageIcon(style), caption, toDisplayText(text),
+                                             messageButtons(style), parent);
+    // Messages carry file names; a "<" in one must never be read as markup.
+    box->setTextFormat(Qt::PlainText);
+    return box;
+}
+
+int QtPrompts::answerOf(const QMessageBox& box)
+{
+    const QAbstractButton* clicked = box.clickedButton();
+    if (clicked != nullptr && clicked == box.button(QMessageBox::Yes))
+        return AnswerYes;
+    if (box.button(QMessageBox::No) != nullptr)
+        return AnswerNo;  // No, Escape, or the window closed
+    return AnswerOk;
+}
+
+int QtPrompts::messageBox(const QString& text, int style, const QString& caption)
+{
+    const std::unique_ptr<QMessageBox> box = buildMessageBox(text, style, caption, parent_);
+    box->exec();
+    return answerOf(*box);
+}
+
+QString QtPrompts::inputBox(const QString& prompt, const QString& caption, const QString& defaultText)
+{
+    QInputDialog dialog(parent_);
+    dialog.setWindowTitle(caption);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setLabelText(toDisplayText(prompt));
+    if (auto* label = dialog.findChild<QLabel*>())
+        label->setTextFormat(Qt::PlainText);
+    dialog.setTextValue(defaultText);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.textValue();
+}
+
+QString QtPrompts::openFiles(const OpenFilesRequest& request)
+{
+    QFileDialog dialog(parent_, request.title);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    const QStringList filters = toQtNameFilters(request.filter);
+    if (!filters.isEmpty()) {
+        // The names already show their patterns; Qt's copy of them stays hidden.
+        dialog.setOption(QFileDialog::HideNameFilterDetails);
+        dialog.setNameFilters(filters);
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return selectionText(dialog.selectedFiles());
+}
+
+QString QtPrompts::browseForFolder(const QString& caption, const QString& startFolder)
+{
+    QFileDialog dialog(parent_, caption);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (!startFolder.isEmpty() && QFileInfo(startFolder).isDir())
+        dialog.setDirectory(startFolder);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
+}
+
+}  // namespace veltrano::platform

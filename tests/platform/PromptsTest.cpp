@@ -1,0 +1,136 @@
+#include "platform/PromptConversions.h"
+#include "platform/QtPrompts.h"
+
+#include "FailureNumber.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+
+#include "QStringPrinter.h"
+
+#include <gtest/gtest.h>
+
+using namespace veltrano::platform;
+
+TEST(PromptText, CarriageReturnsAndLineFeedsEachBreakOneLine)
+{
+    const struct {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"Done.", "Done."},
+        {"", ""},
+        {"one\r\ntwo", "one\ntwo"},
+        {"one\rtwo", "one\ntwo"},
+        {"one\ntwo", "one\ntwo"},
+        {"load:\r\r(* for all files)", "load:\n\n(* for all files)"},
+        {"a\r\n\r\nb", "a\n\nb"},
+        {"a\n\rb", "a\n\nb"},
+        {"\r\n\r", "\n\n"},
+        {"end\r", "end\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(toDisplayText(QString::fromLatin1(c.text)), QString::fromLatin1(c.shown)) << c.text;
+}
+
+TEST(PromptText, MessageBoxShowsTheStylesButtonsIconAndPlainText)
+{
+    const struct {
+        int style;
+        QMessageBox::StandardButtons buttons;
+        QMessageBox::Icon icon;
+    } cases[] = {
+        {StyleOkOnly, QMessageBox::Ok, QMessageBox::NoIcon},
+        {StyleYesNo, QMessageBox::Yes | QMessageBox::No, QMessageBox::NoIcon},
+        {StyleOkWarning, QMessageBox::Ok, QMessageBox::Warning},
+    };
+    for (const auto& c : cases) {
+        const auto box = QtPrompts::buildMessageBox("<b>a.ppt</b>\r\rPlease e-mail us.", c.style,
+                                                    "Application Error", nullptr);
+        EXPECT_EQ(box->standardButtons(), c.buttons) << c.style;
+        EXPECT_EQ(box->icon(), c.icon) << c.style;
+        EXPECT_EQ(box->windowTitle(), "Application Error");
+        EXPECT_EQ(box->text(), "<b>a.ppt</b>\n\nPlease e-mail us.");
+        EXPECT_EQ(box->textFormat(), Qt::PlainText);
+    }
+}
+
+TEST(PromptText, MessageBoxAnswers)
+{
+    const struct {
+        int style;
+        QMessageBox::StandardButton pressed;  // NoButton: closed with Escape
+        int answer;
+    } cases[] = {
+        {StyleOkOnly, QMessageBox::Ok, AnswerOk},
+        {StyleOkOnly, QMessageBox::NoButton, AnswerOk},
+        {StyleOkWarning, QMessageBox::Ok, AnswerOk},
+        {StyleYesNo, QMessageBox::Yes, AnswerYes},
+        {StyleYesNo, QMessageBox::No, AnswerNo},
+        {StyleYesNo, QMessageBox::NoButton, AnswerNo},
+    };
+    for (const auto& c : cases) {
+        const auto box = QtPrompts::buildMessageBox("Open the folder?", c.style, "Veltrano", nullptr);
+        if (c.pressed != QMessageBox::NoButton)
+            box->button(c.pressed)->click();
+        else if (box->escapeButton() != nullptr)
+            box->escapeButton()->click();
+        EXPECT_EQ(QtPrompts::answerOf(*box), c.answer) << c.style << " " << c.pressed;
+    }
+}
+
+TEST(OpenFileFilter, BecomesQtNameFilters)
+{
+    const struct {
+        const char* filter;
+        QStringList expected;
+    } cases[] = {
+        {"PowerPoint Files (*.p*)|*.p*|All Files (*.*)|*.*|",
+         {"PowerPoint Files (*.p*) (*.p*)", "All Files (*.*) (*)"}},
+        {"Decks|*.ppt;*.pptx", {"Decks (*.ppt *.pptx)"}},
+        {"|*.odp|", {"*.odp (*.odp)"}},
+        {"Only a name|", {}},
+        {"Empty pattern||Text|*.txt", {"Text (*.txt)"}},
+        {"", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(toQtNameFilters(QString::fromLatin1(c.filter)), c.expected) << c.filter;
+}
+
+TEST(OpenFileSelection, OnePathAsItIsSeveralAsFolderAndNames)
+{
+    const QChar nul(0);
+    const struct {
+        QStringList picked;
+        QString returned;
+    } cases[] = {
+        {{}, ""},
+        {{"/home/u/a.ppt"}, "/home/u/a.ppt"},
+        {{"/home/u/b.ppt", "/home/u/a.ppt", "/home/u/c d.pptx"},
+         QString("/home/u") + nul + "b.ppt" + nul + "a.ppt" + nul + "c d.pptx"},
+        {{"/a.ppt", "/b.ppt"}, QString("/") + nul + "a.ppt" + nul + "b.ppt"},
+        {{"/home/u/x/a.ppt", "/home/u/y/b.ppt"}, QString("/home/u") + nul + "x/a.ppt" + nul + "y/b.ppt"},
+        {{"/home/uv/a.ppt", "/home/u/b.ppt"}, QString("/home") + nul + "uv/a.ppt" + nul + "u/b.ppt"},
+        {{"/srv/a.ppt", "/home/b.ppt"}, QString("/") + nul + "srv/a.ppt" + nul + "home/b.ppt"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(selectionText(c.picked), c.returned) << c.picked.join(',').toStdString();
+}
+
+TEST(OpenFileSelection, LongerThanTheNameTextIsFailure20476)
+{
+    // Folder "/f" (2), then per name a NUL and 9 characters: 2 + 10 * n characters in all.
+    auto names = [](int count) {
+        QStringList paths;
+        for (int i = 0; i < count; ++i)
+            paths.append(QStringLiteral("/f/%1.ppt").arg(i, 5, 10, QLatin1Char('0')));
+        return paths;
+    };
+    EXPECT_EQ(selectionText(names(2999)).size(), 29992);
+    EXPECT_EQ(failureNumber([&] { selectionText(names(2999)); }), std::nullopt);
+    EXPECT_EQ(failureNumber([&] { selectionText(names(3000)); }), 20476);  // 30002 characters
+
+    const QString exactly = "/" + QString(MaxSelectionLength - 1, QLatin1Char('x'));
+    EXPECT_EQ(failureNumber([&] { selectionText({exactly}); }), std::nullopt);
+    EXPECT_EQ(failureNumber([&] { selectionText({exactly + "x"}); }), 20476);
+}
