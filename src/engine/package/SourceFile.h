@@ -1,0 +1,39 @@
+#pragma once
+
+#include <sys/stat.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace veltrano::engine {
+
+// The original file of a deck, open for reading from Open until Close. A symbolic link is
+// followed: `target()` is the regular file that a save replaces, the link itself stays.
+class SourceFile {
+public:
+    explicit SourceFile(const std::string& path);
+    ~SourceFile();
+    SourceFile(const SourceFile&) = delete;
+    SourceFile& operator=(const SourceFile&) = delete;
+
+    const std::string& path() const { return path_; }
+    const std::string& target() const { return target_; }
+    std::uint64_t size() const { return static_cast<std::uint64_t>(status_.st_size); }
+    const struct stat& status() const { return status_; }
+
+    // Reads up to `size` bytes at `offset`; fewer only at the end of the file.
+    std::size_t readAt(std::uint64_t offset, void* buffer, std::size_t size) const;
+    std::string readPrefix(std::size_t size) const;
+
+    // Throws when another program replaced or changed the file since it was opened.
+    void requireUnchanged() const;
+
+private:
+    std::string path_;
+    std::string target_;
+    int fd_ = -1;
+    struct stat status_ {};
+};
+
+}  // namespace veltrano::engine

@@ -1,0 +1,290 @@
+#include "engine/package/ZipPackage.h"
+
+#include "engine/EngineFailure.h"
+#include "engine/package/AtomicWriter.h"
+#include "engine/package/SourceFile.h"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <exception>
+
+namespace veltrano::engine {
+
+// What libzip's callbacks need: reads come from the original, writes go to an AtomicWriter.
+// A failure inside a callback is kept here and rethrown once libzip has unwound.
+struct ZipPackage::SourceContext {
+    const SourceFile* file = nullptr;
+    std::uint64_t position = 0;
+    zip_error_t error {};
+    std::unique_ptr<AtomicWriter> writer;
+    std::exception_ptr failure;
+
+    SourceContext() { zip_error_init(&error); }
+    ~SourceContext() { zip_error_fini(&error); }
+};
+
+namespace {
+
+using Context = ZipPackage::SourceContext;
+
+zip_int64_t handle(Context& context, void* data, zip_uint64_t length, zip_source_cmd_t command)
+{
+    const std::uint64_t size = context.file->size();
+    switch (command) {
+    case ZIP_SOURCE_OPEN:
+        context.position = 0;
+        return 0;
+    case ZIP_SOURCE_READ: {
+        const std::uint64_t left = context.position < size ? size - context.position : 0;
+        const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(length, left));
+        const std::size_t n = context.file->readAt(context.position, data, count);
+        context.position += n;
+        return static_cast<zip_int64_t>(n);
+    }
+    case ZIP_SOURCE_CLOSE:
+    case ZIP_SOURCE_FREE:
+        return 0;
+    case ZIP_SOURCE_STAT: {
+        auto* stat = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &context.error);
+        if (stat == nullptr)
+            return -1;
+        zip_stat_init(stat);
+        stat->size = size;
+        stat->mtime = context.file->status().st_mtim.tv_sec;
+        stat->valid |= ZIP_STAT_SIZE | ZIP_STAT_MTIME;
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&context.error, data, length);
+    case ZIP_SOURCE_SEEK: {
+        const zip_int64_t to = zip_source_seek_compute_offset(context.position, size, data, length, &context.error);
+        if (to < 0)
+            return -1;
+        context.position = static_cast<std::uint64_t>(to);
+        return 0;
+    }
+    case ZIP_SOURCE_TELL:
+        return static_cast<zip_int64_t>(context.position);
+    case ZIP_SOURCE_SUPPORTS:
+        return ZIP_SOURCE_SUPPORTS_WRITABLE;
+    case ZIP_SOURCE_BEGIN_WRITE:
+        context.writer = std::make_unique<AtomicWriter>(*context.file);
+        return 0;
+    case ZIP_SOURCE_WRITE:
+        context.writer->write(data, length);
+        return static_cast<zip_int64_t>(length);
+    case ZIP_SOURCE_SEEK_WRITE: {
+        auto* args = ZIP_SOURCE_GET_ARGS(zip_source_args_seek_t, data, length, &context.error);
+        if (args == nullptr)
+            return -1;
+        context.writer->seek(args->offset, args->whence);
+        return 0;
+    }
+    case ZIP_SOURCE_TELL_WRITE:
+        return static_cast<zip_int64_t>(context.writer->tell());
+    case ZIP_SOURCE_COMMIT_WRITE:
+        context.writer->commit();
+        context.writer.reset();
+        return 0;
+    case ZIP_SOURCE_ROLLBACK_WRITE:
+        context.writer.reset();
+        return 0;
+    case ZIP_SOURCE_REMOVE:  // the user's file is never deleted
+    default:
+        zip_error_set(&context.error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+}
+
+zip_int64_t sourceCallback(void* userdata, void* data, zip_uint64_t length, zip_source_cmd_t command)
+{
+    auto& context = *static_cast<Context*>(userdata);
+    try {
+        return handle(context, data, length, command);
+    } catch (...) {
+        if (!context.failure)
+            context.failure = std::current_exception();
+        zip_error_set(&context.error, command == ZIP_SOURCE_READ ? ZIP_ER_READ : ZIP_ER_WRITE, 0);
+        return -1;
+    }
+}
+
+std::string folded(std::string name)
+{
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
+    return name;
+}
+
+std::string megabytes(std::uint64_t bytes)
+{
+    return std::to_string(bytes >> 20) + " MB";
+}
+
+}  // namespace
+
+ZipPackage::ZipPackage(std::unique_ptr<SourceFile> file, PackageLimits limits)
+    : file_(std::move(file)), limits_(limits)
+{
+    openArchive();
+}
+
+ZipPackage::~ZipPackage()
+{
+    if (archive_ != nullptr)
+        zip_discard(archive_);
+}
+
+void ZipPackage::openArchive()
+{
+    context_ = std::make_unique<SourceContext>();
+    context_->file = file_.get();
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_function_create(sourceCallback, context_.get(), &error);
+    if (source == nullptr) {
+        zip_error_fini(&error);
+        throw Failure(failure::FileAccess, "The file " + quoted(file_->path()) + " cannot be opened: out of memory.");
+    }
+    archive_ = zip_open_from_source(source, 0, &error);
+    if (archive_ == nullptr) {
+        const int code = zip_error_code_zip(&error);
+        zip_error_fini(&error);
+        zip_source_free(source);
+        if (context_->failure)
+            std::rethrow_exception(context_->failure);
+        if (code == ZIP_ER_NOZIP || code == ZIP_ER_INCONS)
+            damaged("its table of contents is missing or broken (the file may be truncated)");
+        damaged("it cannot be read as a zip package");
+    }
+    zip_error_fini(&error);
+
+    names_.clear();
+    indexByFoldedName_.clear();
+    const zip_int64_t count = zip_get_num_entries(archive_, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* name = zip_get_name(archive_, static_cast<zip_uint64_t>(i), 0);
+        names_.emplace_back(name != nullptr ? name : "");
+        indexByFoldedName_.emplace(folded(names_.back()), static_cast<std::uint64_t>(i));
+    }
+}
+
+void ZipPackage::damaged(const std::string& what) const
+{
+    throw Failure(failure::Damaged, "The file " + quoted(file_->path()) + " is damaged: " + what + ".");
+}
+
+std::optional<std::uint64_t> ZipPackage::find(const std::string& name) const
+{
+    const auto found = indexByFoldedName_.find(folded(name));
+    if (found == indexByFoldedName_.end())
+        return std::nullopt;
+    return found->second;
+}
+
+std::optional<std::string> ZipPackage::exactName(const std::string& name) const
+{
+    const auto index = find(name);
+    if (!index)
+        return std::nullopt;
+    return names_[*index];
+}
+
+std::string ZipPackage::read(const std::string& name) const
+{
+    if (archive_ == nullptr)
+        throw Failure(failure::ObjectNotSet, "The file " + quoted(file_->path()) + " is no longer open.");
+    const auto index = find(name);
+    if (!index)
+        damaged("the part \"" + name + "\" is missing");
+    zip_stat_t stat;
+    if (zip_stat_index(archive_, *index, 0, &stat) != 0)
+        damaged("the part \"" + name + "\" cannot be read");
+    if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE)
+        throw Failure(failure::PasswordProtected,
+                      "The file " + quoted(file_->path()) + " is protected by a password.");
+    const auto tooLarge = [&] {
+        throw Failure(failure::TooLarge, "The file " + quoted(file_->path()) + " cannot be changed: its part \""
+                                             + name + "\" is larger than " + megabytes(limits_.maxPartSize)
+                                             + ".");
+    };
+    if (stat.size > limits_.maxPartSize)
+        tooLarge();
+    if (stat.size >= limits_.ratioCheckFrom && stat.size / std::max<std::uint64_t>(stat.comp_size, 1) > limits_.maxRatio)
+        damaged("the part \"" + name + "\" claims to inflate to far more than it holds (a zip bomb)");
+
+    zip_file_t* entry = zip_fopen_index(archive_, *index, 0);
+    if (entry == nullptr) {
+        if (context_->failure)
+            std::rethrow_exception(context_->failure);
+        damaged("the part \"" + name + "\" cannot be unpacked");
+    }
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(stat.size));
+    char buffer[64 * 1024];
+    for (;;) {
+        const zip_int64_t n = zip_fread(entry, buffer, sizeof buffer);
+        if (n < 0) {
+            zip_fclose(entry);
+            if (context_->failure)
+                std::rethrow_exception(context_->failure);
+            damaged("the part \"" + name + "\" cannot be unpacked");
+        }
+        if (n == 0)
+            break;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+        if (bytes.size() > limits_.maxPartSize) {
+            zip_fclose(entry);
+            tooLarge();
+        }
+    }
+    zip_fclose(entry);
+    return bytes;
+}
+
+void ZipPackage::save(const std::map<std::string, std::string>& replacements)
+{
+    if (replacements.empty())
+        return;
+    if (archive_ == nullptr)
+        throw Failure(failure::ObjectNotSet, "The file " + quoted(file_->path()) + " is no longer open.");
+    requireWritable(*file_);
+    for (const auto& [name, bytes] : replacements) {
+        const auto index = find(name);
+        zip_stat_t stat;
+        if (!index || zip_stat_index(archive_, *index, 0, &stat) != 0)
+            damaged("the part \"" + name + "\" is missing");
+        zip_source_t* source = zip_source_buffer(archive_, bytes.data(), bytes.size(), 0);
+        if (source == nullptr || zip_file_replace(archive_, *index, source, 0) != 0) {
+            if (source != nullptr)
+                zip_source_free(source);
+            zip_unchange_all(archive_);
+            damaged("the part \"" + name + "\" cannot be replaced");
+        }
+        // A part stored uncompressed stays so (ODF's mimetype must); the rest are deflated.
+        const zip_int32_t method = stat.comp_method == ZIP_CM_STORE ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
+        zip_set_file_compression(archive_, *index, method, 0);
+    }
+    context_->failure = nullptr;
+    if (zip_close(archive_) != 0) {
+        const std::string message = zip_strerror(archive_);
+        const std::exception_ptr failure = context_->failure;
+        context_->writer.reset();
+        // libzip keeps a half-done write state; start again from the untouched original.
+        zip_discard(archive_);
+        archive_ = nullptr;
+        try {
+            openArchive();
+        } catch (const Failure&) {
+            // Left closed; the failure of the save is the one to report.
+        }
+        if (failure)
+            std::rethrow_exception(failure);
+        throw Failure(failure::FileAccess,
+                      "The file " + quoted(file_->path()) + " cannot be written: " + message + ".");
+    }
+    archive_ = nullptr;
+}
+
+}  // namespace veltrano::engine

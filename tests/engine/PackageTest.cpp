@@ -1,0 +1,214 @@
+// The package layer on its own: what a save leaves on disk, whatever the format above it.
+#include "Scratch.h"
+#include "ZipFixture.h"
+
+#include "engine/EngineFailure.h"
+#include "engine/package/SourceFile.h"
+#include "engine/package/ZipPackage.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <functional>
+#include <random>
+
+namespace veltrano::engine {
+namespace {
+
+using testing::ScratchFolder;
+using testing::readFile;
+using testing::writeFile;
+
+std::string incompressible(std::size_t size)
+{
+    std::mt19937 random(7);
+    std::string bytes(size, '\0');
+    for (char& c : bytes)
+        c = static_cast<char>(random());
+    return bytes;
+}
+
+int failureNumberOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const Failure& failure) {
+        EXPECT_FALSE(failure.description().empty());
+        return failure.number();
+    }
+    return 0;
+}
+
+std::unique_ptr<ZipPackage> openPackage(const std::string& path, PackageLimits limits = {})
+{
+    return std::make_unique<ZipPackage>(std::make_unique<SourceFile>(path), limits);
+}
+
+class PackageSave : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testing::writeZip(deck, {{"mimetype", "application/x-test", true},
+                                 {"content.xml", "<doc>old</doc>"},
+                                 {"media/picture.bin", incompressible(300000), true},
+                                 {"notes.xml", std::string(5000, 'n')}});
+    }
+
+    ScratchFolder scratch;
+    std::string deck = scratch.file("deck.pptx");
+};
+
+TEST_F(PackageSave, RewritesOnlyTheReplacedPartAndCopiesTheOthersAsStored)
+{
+    const auto before = testing::rawEntries(deck);
+    openPackage(deck)->save({{"content.xml", "<doc>new</doc>"}});
+    const auto after = testing::rawEntries(deck);
+
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        EXPECT_EQ(after[i].name, before[i].name);
+        if (after[i].name != "content.xml") {
+            EXPECT_EQ(after[i], before[i]) << after[i].name;
+        }
+    }
+    EXPECT_EQ(testing::entryBytes(deck, "content.xml"), "<doc>new</doc>");
+    EXPECT_EQ(scratch.names(), std::vector<std::string>{"deck.pptx"});
+}
+
+TEST_F(PackageSave, ReplacedStoredPartStaysStored)
+{
+    openPackage(deck)->save({{"MIMETYPE", "application/x-other"}});
+    const auto after = testing::rawEntries(deck);
+    EXPECT_EQ(after.front().name, "mimetype");
+    EXPECT_EQ(after.front().method, 0);
+    EXPECT_EQ(after.front().compressed, "application/x-other");
+}
+
+TEST_F(PackageSave, NothingToReplaceWritesNothing)
+{
+    struct stat before {};
+    ::stat(deck.c_str(), &before);
+    const std::string bytes = readFile(deck);
+    openPackage(deck)->save({});
+    struct stat after {};
+    ::stat(deck.c_str(), &after);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    EXPECT_TRUE(readFile(deck) == bytes) << "the file was changed";
+}
+
+TEST_F(PackageSave, KeepsPermissionsAndReplacesTheTargetOfASymbolicLink)
+{
+    ::chmod(deck.c_str(), 0640);
+    const std::string link = scratch.file("link.pptx");
+    ASSERT_EQ(::symlink("deck.pptx", link.c_str()), 0);
+
+    openPackage(link)->save({{"content.xml", "<doc>new</doc>"}});
+
+    struct stat linkStatus {};
+    ::lstat(link.c_str(), &linkStatus);
+    EXPECT_TRUE(S_ISLNK(linkStatus.st_mode));
+    struct stat target {};
+    ::stat(deck.c_str(), &target);
+    EXPECT_EQ(target.st_mode & 07777, 0640u);
+    EXPECT_EQ(testing::entryBytes(deck, "content.xml"), "<doc>new</doc>");
+    EXPECT_EQ(scratch.names(), (std::vector<std::string>{"deck.pptx", "link.pptx"}));
+}
+
+struct SaveFault {
+    const char* name;
+    std::function<void(const std::string& deck, const ScratchFolder&)> spoil;
+    int expected;
+};
+
+TEST_F(PackageSave, RefusedSaveLeavesTheOriginalAndNoTemporaryFile)
+{
+    const SaveFault faults[] = {
+        {"read-only file", [](const std::string& d, const ScratchFolder&) { ::chmod(d.c_str(), 0444); },
+         failure::PermissionDenied},
+        {"read-only folder",
+         [](const std::string&, const ScratchFolder& s) { ::chmod(s.path().c_str(), 0555); },
+         failure::PermissionDenied},
+        {"changed in place",
+         [](const std::string& d, const ScratchFolder&) {
+             std::string bytes = readFile(d);
+             bytes.back() ^= 1;
+             writeFile(d, bytes);
+         },
+         failure::ChangedByAnotherProgram},
+        {"replaced by another file",
+         [](const std::string& d, const ScratchFolder& s) {
+             writeFile(s.file("other"), readFile(d));
+             ::rename(s.file("other").c_str(), d.c_str());
+         },
+         failure::ChangedByAnotherProgram},
+    };
+    for (const SaveFault& fault : faults) {
+        SCOPED_TRACE(fault.name);
+        SetUp();
+        ::chmod(scratch.path().c_str(), 0700);
+        ::chmod(deck.c_str(), 0644);
+        auto package = openPackage(deck);
+        fault.spoil(deck, scratch);
+        const std::string spoiled = readFile(deck);
+        EXPECT_EQ(failureNumberOf([&] { package->save({{"content.xml", "<doc>new</doc>"}}); }), fault.expected);
+        EXPECT_TRUE(readFile(deck) == spoiled) << "the file was changed";
+        EXPECT_EQ(scratch.names(), std::vector<std::string>{"deck.pptx"});
+    }
+}
+
+// A write that fails part-way: the file size limit is hit while the new archive is written.
+// With SIGXFSZ ignored the save fails with "disk full"; with its default action the process is
+// killed mid-write. Either way the original stays as it was and no temporary file is left.
+TEST_F(PackageSave, WriteCutShortLeavesTheOriginal)
+{
+    const std::string original = readFile(deck);
+    for (const bool ignoreSignal : {true, false}) {
+        SCOPED_TRACE(ignoreSignal ? "SIGXFSZ ignored" : "killed by SIGXFSZ");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::signal(SIGXFSZ, ignoreSignal ? SIG_IGN : SIG_DFL);
+            const rlimit limit {100000, 100000};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            const int number = failureNumberOf([&] { openPackage(deck)->save({{"content.xml", "<doc>new</doc>"}}); });
+            ::_exit(number == failure::DiskFull ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        if (ignoreSignal) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        } else {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ);
+        }
+        EXPECT_TRUE(readFile(deck) == original) << "the file was changed";
+        EXPECT_EQ(scratch.names(), std::vector<std::string>{"deck.pptx"});
+    }
+}
+
+TEST(PackageRead, RefusesPartsBeyondTheLimitsAndBrokenArchives)
+{
+    ScratchFolder scratch;
+    const std::string big = scratch.file("big.pptx");
+    testing::writeZip(big, {{"content.xml", std::string(5000, 'x')}});
+    const std::string bomb = scratch.file("bomb.pptx");
+    testing::writeZip(bomb, {{"content.xml", std::string(4 << 20, ' ')}});
+    const std::string truncated = scratch.file("truncated.pptx");
+    writeFile(truncated, readFile(big).substr(0, 60));
+
+    EXPECT_EQ(failureNumberOf([&] { openPackage(big, {1000, 200, 1 << 20})->read("content.xml"); }),
+              failure::TooLarge);
+    EXPECT_EQ(failureNumberOf([&] { openPackage(bomb)->read("content.xml"); }), failure::Damaged);
+    EXPECT_EQ(failureNumberOf([&] { openPackage(big)->read("missing.xml"); }), failure::Damaged);
+    EXPECT_EQ(failureNumberOf([&] { openPackage(truncated); }), failure::Damaged);
+    EXPECT_EQ(failureNumberOf([&] { openPackage(scratch.file("absent.pptx")); }), failure::FileNotFound);
+    EXPECT_EQ(openPackage(big)->read("CONTENT.xml"), std::string(5000, 'x'));
+}
+
+}  // namespace
+}  // namespace veltrano::engine
