@@ -1,0 +1,42 @@
+#include "app/CursorFile.h"
+
+#include "app/StandardFailureTexts.h"
+#include "common/Failure.h"
+
+#include <QFile>
+#include <QPixmap>
+#include <QtEndian>
+
+namespace veltrano::app {
+
+namespace {
+
+// A .cur file starts like an icon file with type 2; its first entry keeps the hot spot where an
+// icon keeps planes and bit count.
+QPoint hotSpotOf(const QString& path, const QPixmap& pixmap)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {-1, -1};
+    const QByteArray head = file.read(14);
+    if (head.size() < 14 || qFromLittleEndian<quint16>(head.constData() + 2) != 2)
+        return {-1, -1};
+    const int x = qFromLittleEndian<quint16>(head.constData() + 10);
+    const int y = qFromLittleEndian<quint16>(head.constData() + 12);
+    if (x >= pixmap.width() || y >= pixmap.height())
+        return {-1, -1};
+    return {x, y};
+}
+
+}  // namespace
+
+QCursor loadCursorFile(const QString& path)
+{
+    QPixmap pixmap;
+    if (!pixmap.load(path))
+        throw Failure(InvalidPicture, "");
+    const QPoint hotSpot = hotSpotOf(path, pixmap);
+    return QCursor(pixmap, hotSpot.x(), hotSpot.y());
+}
+
+}  // namespace veltrano::app

@@ -1,0 +1,35 @@
+#include "app/DefaultStartUpSteps.h"
+
+#include "app/SettingNames.h"
+#include "platform/SettingsStore.h"
+
+namespace veltrano::app {
+
+StartUpSteps defaultStartUpSteps(const Services& services)
+{
+    StartUpSteps steps;
+    steps.applySkin = [] {};
+    platform::SettingsStore& settings = services.settings;
+    steps.prepareSampleList = [&settings] {
+        settings.saveSetting(SettingsApplication, SettingsSection, SnapshotKey, QString());
+    };
+    steps.checkPowerPointInstalled = [] {};
+    steps.drawOneToHundred = drawFromClock;
+    return steps;
+}
+
+StartUpSteps completedStartUpSteps(StartUpSteps given, const Services& services)
+{
+    const StartUpSteps defaults = defaultStartUpSteps(services);
+    if (!given.applySkin)
+        given.applySkin = defaults.applySkin;
+    if (!given.prepareSampleList)
+        given.prepareSampleList = defaults.prepareSampleList;
+    if (!given.checkPowerPointInstalled)
+        given.checkPowerPointInstalled = defaults.checkPowerPointInstalled;
+    if (!given.drawOneToHundred)
+        given.drawOneToHundred = defaults.drawOneToHundred;
+    return given;
+}
+
+}  // namespace veltrano::app

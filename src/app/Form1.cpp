@@ -1,0 +1,184 @@
+#include "app/Form1.h"
+
+#include "app/ProgramEnd.h"
+#include "app/Twips.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTreeWidget>
+
+namespace veltrano::app {
+
+namespace {
+
+inline const QString ListToolTip = QStringLiteral(
+    "Drag and drop files here. Double-click item to remove it. Move | line to right and out of window "
+    "to reveal full names.");
+
+void placeInTwips(QWidget* control, int left, int top, int width, int height)
+{
+    control->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
+}
+
+void paintBackground(QWidget* widget, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+QFont arialBold(double points)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(points);
+    font.setBold(true);
+    return font;
+}
+
+}  // namespace
+
+Form1::Form1(const Services& services, QWidget* parent)
+    : QWidget(parent),
+      PushButton1(new QPushButton(this)),
+      PushButton2(new QPushButton(this)),
+      PushButton3(new QPushButton(this)),
+      PushButton4(new QPushButton(this)),
+      PushButton6(new QPushButton(this)),
+      PushButton7(new QPushButton(this)),
+      ListView1(new QTreeWidget(this)),
+      Frame1(new QGroupBox(this)),
+      Option1(new QRadioButton(Frame1)),
+      Option2(new QRadioButton(Frame1)),
+      ProgressBar1(new QProgressBar(this)),
+      services_(services),
+      fileList_(*ListView1)
+{
+    buildControls();
+    arrangeTabOrder();
+    connectEvents();
+}
+
+void Form1::buildControls()
+{
+    // Fixed single border: no resizing, no maximize button, a minimize button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFixedSize(twipsToPixels(8040), twipsToPixels(6525));
+    setFont(arialBold(9));
+    paintBackground(this, Qt::white);
+
+    const struct {
+        QPushButton* button;
+        const char* name;
+        QString caption;
+        int left, top, width, height;
+    } buttons[] = {
+        {PushButton2, "PushButton2", QStringLiteral("Help"), 120, 120, 7800, 405},
+        {PushButton3, "PushButton3", QStringLiteral("Add PowerPoint File(s)"), 120, 3270, 3840, 405},
+        {PushButton6, "PushButton6", QStringLiteral("Add All File(s) In Folder"), 4080, 3270, 3840, 405},
+        {PushButton1, "PushButton1", QStringLiteral("Clear List"), 120, 3780, 3840, 405},
+        {PushButton4, "PushButton4", QStringLiteral("Load Sample/Example Files"), 4080, 3780, 3840, 405},
+        {PushButton7, "PushButton7", QStringLiteral("Start Rotating"), 120, 5475, 7800, 405},
+    };
+    for (const auto& b : buttons) {
+        b.button->setObjectName(QLatin1String(b.name));
+        b.button->setText(b.caption);
+        placeInTwips(b.button, b.left, b.top, b.width, b.height);
+        b.button->setFont(arialBold(11.25));
+        QPalette palette = b.button->palette();
+        palette.setColor(QPalette::Button, Qt::white);
+        palette.setColor(QPalette::ButtonText, QApplication::palette().color(QPalette::ButtonText));
+        b.button->setPalette(palette);
+    }
+
+    ListView1->setObjectName(QStringLiteral("ListView1"));
+    placeInTwips(ListView1, 120, 630, 7800, 2535);
+    ListView1->setToolTip(ListToolTip);
+    ListView1->setPalette(QApplication::palette());  // the system's window text and background
+    ListView1->setRootIsDecorated(false);
+    ListView1->setColumnCount(0);  // start-up adds the one column
+    ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListView1->setTextElideMode(Qt::ElideRight);
+    // The column keeps the width it is given, so widening it past the edge scrolls the list sideways.
+    ListView1->header()->setStretchLastSection(false);
+    ListView1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setTitle(QStringLiteral("Orientation Options"));
+    placeInTwips(Frame1, 120, 4260, 7800, 1095);
+    paintBackground(Frame1, Qt::white);
+
+    Option2->setObjectName(QStringLiteral("Option2"));
+    Option2->setText(QStringLiteral("Change Portrait To Landscape"));
+    placeInTwips(Option2, 240, 300, 2985, 255);
+    paintBackground(Option2, Qt::white);
+    Option2->setChecked(true);
+
+    Option1->setObjectName(QStringLiteral("Option1"));
+    Option1->setText(QStringLiteral("Change Landscape To Portrait"));
+    placeInTwips(Option1, 240, 650, 2985, 255);
+    paintBackground(Option1, Qt::white);
+
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    placeInTwips(ProgressBar1, 120, 6000, 7800, 405);
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setFormat(QStringLiteral("Progress Bar"));
+    ProgressBar1->setTextVisible(true);
+    ProgressBar1->setAlignment(Qt::AlignCenter);
+}
+
+void Form1::arrangeTabOrder()
+{
+    QWidget* const order[] = {ListView1, PushButton2, ProgressBar1, Frame1, Option2, Option1,
+                              PushButton3, PushButton6, PushButton7, PushButton1, PushButton4};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+    ListView1->setFocus();
+}
+
+void Form1::connectEvents()
+{
+    connect(PushButton2, &QPushButton::clicked, this,
+            [this] { runEventProcedure(services_.prompts, [this] { PushButton2_Click(); }); });
+}
+
+void Form1::setMousePointer(int pointer)
+{
+    mousePointer_ = pointer;
+    if (pointer == BusyPointer)
+        setCursor(Qt::WaitCursor);
+    else if (pointer == CustomPointer)
+        setCursor(customMouseIcon_ ? *customMouseIcon_ : QCursor(Qt::PointingHandCursor));
+    else
+        unsetCursor();
+}
+
+void Form1::closeEvent(QCloseEvent* event)
+{
+    Form_Unload();
+    event->accept();
+}
+
+void Form1::Form_Unload()
+{
+    beginProgramEnd();
+}
+
+void Form1::showEvent(QShowEvent* event)
+{
+    if (!centred_ && screen()) {
+        centred_ = true;
+        move(screen()->availableGeometry().center() - rect().center());
+    }
+    QWidget::showEvent(event);
+}
+
+}  // namespace veltrano::app

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "app/Services.h"
+#include "app/StartUpSteps.h"
+#include "filelist/FileList.h"
+
+#include <QCursor>
+#include <QWidget>
+#include <optional>
+
+class QGroupBox;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QTreeWidget;
+
+namespace veltrano::app {
+
+// Values of the window's mouse pointer that the procedures read and write.
+enum MousePointer : int { DefaultPointer = 0, BusyPointer = 11, CustomPointer = 99 };
+
+// The main window: its fixed layout, start-up, the help note and the end of the program.
+class Form1 : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Form1(const Services& services, QWidget* parent = nullptr);
+
+    // Replaces start-up steps of other components; a step left empty runs its built-in form.
+    void setStartUpSteps(const StartUpSteps& steps);
+
+    // Runs the start-up sequence; false when it ended the program and the window must not be shown.
+    bool Form_Load();
+    void PushButton2_Click();
+
+    int mousePointer() const { return mousePointer_; }
+    void setMousePointer(int pointer);
+
+    filelist::FileList& fileList() { return fileList_; }
+
+    // The controls, named as the procedures know them.
+    QPushButton* PushButton1;
+    QPushButton* PushButton2;
+    QPushButton* PushButton3;
+    QPushButton* PushButton4;
+    QPushButton* PushButton6;
+    QPushButton* PushButton7;
+    QTreeWidget* ListView1;
+    QGroupBox* Frame1;
+    QRadioButton* Option1;
+    QRadioButton* Option2;
+    QProgressBar* ProgressBar1;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildControls();
+    void arrangeTabOrder();
+    void connectEvents();
+    void Form_Unload();
+    void loadCustomMouseIcon(const QString& path);
+    QString readSnapshot();
+    Services services_;
+    StartUpSteps steps_;
+    filelist::FileList fileList_;
+    int mousePointer_ = DefaultPointer;
+    std::optional<QCursor> customMouseIcon_;
+    bool centred_ = false;
+};
+
+}  // namespace veltrano::app
