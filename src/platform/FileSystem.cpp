@@ -94,8 +94,8 @@ std::vector<Entry> listFolder(Directory dir)
     return entries;
 }
 
-// Compared as the original platform's file system orders names: each UTF-16 unit upper-cased,
-// ties broken case-sensitively so the order never depends on the directory.
+// Compared as Windows orders names, each UTF-16 unit upper-cased; ties broken case-sensitively
+// so the order never depends on the directory.
 bool listedBefore(const QString& a, const QString& b)
 {
     const qsizetype common = std::min(a.size(), b.size());

@@ -16,7 +16,8 @@ enum FileAttribute : int {
     AttributeReparsePoint = 1024
 };
 
-// The attribute value of path; no value when it cannot be read.
+// The attribute value of path; no value when it cannot be read. A symbolic link has 1024 plus
+// the bits of its target (only 1024, and 2 for a dot-name, when the target is missing).
 std::optional<int> fileAttributes(const QString& path);
 
 // True when the last-modification time of path can be read; never fails.
@@ -29,10 +30,13 @@ std::optional<bool> IsFolder(const QString& path);
 QString NormalizePath(const QString& path);
 
 // Names of the files (never folders) in folder matching a * and ? pattern, case-insensitively,
-// hidden files included, sorted case-insensitively.
+// hidden files included, sorted case-insensitively (upper-cased, the order Windows lists them
+// in). A missing folder holds no matches; an unreadable one throws Failure 70 (permission
+// denied) or 75. Names that are not valid UTF-8 are left out.
 QStringList findFiles(const QString& folder, const QString& pattern);
 
-// Names of the subfolders of folder, sorted case-insensitively.
+// Names of the subfolders of folder (links to folders included), sorted like findFiles. Throws
+// Failure 70 when the folder cannot be read, 76 when it is missing or no folder, 75 otherwise.
 QStringList subfolderNames(const QString& folder);
 
 // Opens path without reading and without blocking; true only for a regular file.

@@ -58,32 +58,45 @@ QString QtPrompts::inputBox(const QString& prompt, const QString& caption, const
     return dialog.textValue();
 }
 
-QString QtPrompts::openFiles(const OpenFilesRequest& request)
+std::unique_ptr<QFileDialog> QtPrompts::buildOpenFilesDialog(const OpenFilesRequest& request, QWidget* parent)
 {
-    QFileDialog dialog(parent_, request.title);
-    dialog.setFileMode(QFileDialog::ExistingFiles);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    auto dialog = std::make_unique<QFileDialog>(parent, request.title);
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
     const QStringList filters = toQtNameFilters(request.filter);
     if (!filters.isEmpty()) {
         // The names already show their patterns; Qt's copy of them stays hidden.
-        dialog.setOption(QFileDialog::HideNameFilterDetails);
-        dialog.setNameFilters(filters);
+        dialog->setOption(QFileDialog::HideNameFilterDetails);
+        dialog->setNameFilters(filters);
     }
-    if (dialog.exec() != QDialog::Accepted)
+    return dialog;
+}
+
+QString QtPrompts::openFiles(const OpenFilesRequest& request)
+{
+    const std::unique_ptr<QFileDialog> dialog = buildOpenFilesDialog(request, parent_);
+    if (dialog->exec() != QDialog::Accepted)
         return {};
-    return selectionText(dialog.selectedFiles());
+    return selectionText(dialog->selectedFiles());
+}
+
+std::unique_ptr<QFileDialog> QtPrompts::buildFolderDialog(const QString& caption, const QString& startFolder,
+                                                          QWidget* parent)
+{
+    auto dialog = std::make_unique<QFileDialog>(parent, caption);
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    if (!startFolder.isEmpty() && QFileInfo(startFolder).isDir())
+        dialog->setDirectory(startFolder);
+    return dialog;
 }
 
 QString QtPrompts::browseForFolder(const QString& caption, const QString& startFolder)
 {
-    QFileDialog dialog(parent_, caption);
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly);
-    if (!startFolder.isEmpty() && QFileInfo(startFolder).isDir())
-        dialog.setDirectory(startFolder);
-    if (dialog.exec() != QDialog::Accepted)
+    const std::unique_ptr<QFileDialog> dialog = buildFolderDialog(caption, startFolder, parent_);
+    if (dialog->exec() != QDialog::Accepted)
         return {};
-    return dialog.selectedFiles().value(0);
+    return dialog->selectedFiles().value(0);
 }
 
 }  // namespace veltrano::platform

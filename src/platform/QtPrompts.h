@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class QFileDialog;
 class QMessageBox;
 
 namespace veltrano::platform {
@@ -28,6 +29,12 @@ public:
     static std::unique_ptr<QMessageBox> buildMessageBox(const QString& text, int style, const QString& caption,
                                                         QWidget* parent);
     static int answerOf(const QMessageBox& box);
+
+    // The dialog openFiles shows, built but not shown.
+    static std::unique_ptr<QFileDialog> buildOpenFilesDialog(const OpenFilesRequest& request, QWidget* parent);
+    // The dialog browseForFolder shows, opened at startFolder when that is a folder.
+    static std::unique_ptr<QFileDialog> buildFolderDialog(const QString& caption, const QString& startFolder,
+                                                          QWidget* parent);
 
 private:
     QPointer<QWidget> parent_;

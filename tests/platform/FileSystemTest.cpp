@@ -147,7 +147,7 @@ TEST_F(FileSystem, FileSearchMatchesWildcardsCaseInsensitivelyAndSkipsFolders)
     makeLink(path("a.ppt"), "link.ppt");
     makeLink(path("folder.ppt"), "folderlink.ppt");
 
-    // Upper-cased order, as the original platform lists names: "_" after the letters.
+    // Upper-cased order, as Windows lists names: "_" after the letters.
     const QStringList everything{".hidden.ppt", "A.PPT",  "a.ppt",  "b.ppt",      "c.pptx",   "deck.odp",
                                  "link.ppt",    "noext",  "x..ppt", "_b.ppt", "~$lock.ppt", "ÄRGER.PPT"};
     const struct {

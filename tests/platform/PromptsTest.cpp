@@ -4,7 +4,11 @@
 #include "FailureNumber.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QMessageBox>
+#include <QTemporaryDir>
 
 #include "QStringPrinter.h"
 
@@ -133,4 +137,46 @@ TEST(OpenFileSelection, LongerThanTheNameTextIsFailure20476)
     const QString exactly = "/" + QString(MaxSelectionLength - 1, QLatin1Char('x'));
     EXPECT_EQ(failureNumber([&] { selectionText({exactly}); }), std::nullopt);
     EXPECT_EQ(failureNumber([&] { selectionText({exactly + "x"}); }), 20476);
+}
+
+TEST(OpenFileDialog, ShowsTheFilterNamesAsGivenAndTheTitle)
+{
+    const auto dialog = QtPrompts::buildOpenFilesDialog(
+        {"Add File(s) - Hold Ctrl to select multiple files", "PowerPoint Files (*.p*)|*.p*|All Files (*.*)|*.*|"},
+        nullptr);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    const auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+    ASSERT_NE(types, nullptr);
+    QStringList shown;
+    for (int i = 0; i < types->count(); ++i)
+        shown.append(types->itemText(i));
+
+    EXPECT_EQ(shown, (QStringList{"PowerPoint Files (*.p*)", "All Files (*.*)"}));
+    EXPECT_EQ(dialog->windowTitle(), "Add File(s) - Hold Ctrl to select multiple files");
+    EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFiles);
+}
+
+TEST(FolderDialog, OpensAtTheStartFolderWhenItExists)
+{
+    QTemporaryDir start;
+    QTemporaryDir other;
+    const struct {
+        QString startFolder;
+        bool opensThere;
+    } cases[] = {
+        {start.path(), true},
+        {other.path() + "/", true},
+        {start.path() + "/gone", false},
+        {QString(), false},
+    };
+    for (const auto& c : cases) {
+        const auto dialog = QtPrompts::buildFolderDialog("Please select folder:", c.startFolder, nullptr);
+        const QString opensAt = dialog->directory().absolutePath();
+        if (c.opensThere)
+            EXPECT_EQ(QDir(opensAt), QDir(c.startFolder)) << c.startFolder.toStdString();
+        else
+            EXPECT_TRUE(QDir(opensAt).exists()) << opensAt.toStdString();  // the dialog's own default
+        EXPECT_EQ(dialog->windowTitle(), "Please select folder:");
+        EXPECT_EQ(dialog->fileMode(), QFileDialog::Directory);
+    }
 }
