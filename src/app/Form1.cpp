@@ -137,8 +137,10 @@ void Form1::buildControls()
 
 void Form1::arrangeTabOrder()
 {
-    QWidget* const order[] = {ListView1, PushButton2, ProgressBar1, Frame1, Option2, Option1,
-                              PushButton3, PushButton6, PushButton7, PushButton1, PushButton4};
+    // The progress bar and the frame sit between the help button and the options in the designed
+    // order but never take the focus, so only the controls that do are chained.
+    QWidget* const order[] = {ListView1, PushButton2, Option2, Option1, PushButton3, PushButton6, PushButton7,
+                              PushButton1, PushButton4};
     for (std::size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
     ListView1->setFocus();
@@ -176,7 +178,9 @@ void Form1::showEvent(QShowEvent* event)
 {
     if (!centred_ && screen()) {
         centred_ = true;
-        move(screen()->availableGeometry().center() - rect().center());
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen()->availableGeometry().center());
+        move(frame.topLeft());
     }
     QWidget::showEvent(event);
 }

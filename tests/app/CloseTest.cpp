@@ -1,0 +1,55 @@
+#include "app/Form1.h"
+#include "app/NumberedProcedure.h"
+#include "app/ProgramEnd.h"
+#include "platform/testing/MemorySettingsStore.h"
+#include "platform/testing/RecordingShell.h"
+#include "platform/testing/ScriptedPrompts.h"
+#include "QtPrinting.h"
+
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace veltrano::app {
+namespace {
+
+// A long procedure that lets pending messages run, as the rotation run does once per file.
+TEST(Close, ClosingTheWindowDuringAPauseEndsTheProgramAtOnce)
+{
+    platform::ScriptedPrompts prompts;
+    platform::RecordingShell shell;
+    platform::MemorySettingsStore settings;
+    Form1 form{Services{prompts, shell, settings}};
+    ASSERT_TRUE(form.Form_Load());
+    form.show();
+
+    QStringList ran;
+    runEventProcedure(prompts, [&] {
+        runNumberedProcedure({{100,
+                               [&] {
+                                   ran << "100";
+                                   // The user closes the window, then clicks Help, while the pause runs.
+                                   QMetaObject::invokeMethod(&form, &QWidget::close, Qt::QueuedConnection);
+                                   QMetaObject::invokeMethod(form.PushButton2, &QPushButton::click,
+                                                             Qt::QueuedConnection);
+                                   letPendingMessagesRun();
+                                   ran << "100 after the pause";
+                               }},
+                              {102, [&] { ran << "102"; }}},
+                             prompts, QStringLiteral("in Pivarel2021/08/31.Form1.PushButton7_Click "));
+        ran << "after the procedure";
+    });
+
+    EXPECT_EQ(ran, QStringList{"100"});
+    EXPECT_TRUE(prompts.asked().empty()) << "no report, no help note";
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(programEnding());
+
+    // Nothing runs any more, and a later pause unwinds at once.
+    form.PushButton2->click();
+    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_THROW(letPendingMessagesRun(), ProgramEnding);
+}
+
+}  // namespace
+}  // namespace veltrano::app

@@ -1,0 +1,182 @@
+#include "app/ApplicationTitle.h"
+#include "app/Form1.h"
+#include "platform/testing/MemorySettingsStore.h"
+#include "platform/testing/RecordingShell.h"
+#include "platform/testing/ScriptedPrompts.h"
+#include "QtPrinting.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QHeaderView>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace veltrano::app {
+namespace {
+
+struct Form1Test : ::testing::Test {
+    platform::ScriptedPrompts prompts;
+    platform::RecordingShell shell;
+    platform::MemorySettingsStore settings;
+    Form1 form{Services{prompts, shell, settings}};
+};
+
+// The control table of the main window, in twips as designed.
+struct ControlRow {
+    const char* name;
+    QString caption;
+    int left, top, width, height;
+};
+
+const ControlRow Controls[] = {
+    {"ListView1", "", 120, 630, 7800, 2535},
+    {"PushButton2", "Help", 120, 120, 7800, 405},
+    {"ProgressBar1", "Progress Bar", 120, 6000, 7800, 405},
+    {"Frame1", "Orientation Options", 120, 4260, 7800, 1095},
+    {"Option2", "Change Portrait To Landscape", 240, 300, 2985, 255},
+    {"Option1", "Change Landscape To Portrait", 240, 650, 2985, 255},
+    {"PushButton3", "Add PowerPoint File(s)", 120, 3270, 3840, 405},
+    {"PushButton6", "Add All File(s) In Folder", 4080, 3270, 3840, 405},
+    {"PushButton7", "Start Rotating", 120, 5475, 7800, 405},
+    {"PushButton1", "Clear List", 120, 3780, 3840, 405},
+    {"PushButton4", "Load Sample/Example Files", 4080, 3780, 3840, 405},
+};
+
+QString captionOf(QWidget* control)
+{
+    if (auto* button = qobject_cast<QAbstractButton*>(control))
+        return button->text();
+    if (auto* frame = qobject_cast<QGroupBox*>(control))
+        return frame->title();
+    if (auto* bar = qobject_cast<QProgressBar*>(control))
+        return bar->text();
+    return QString();
+}
+
+TEST_F(Form1Test, ControlsSitWhereTheTableSaysWithTheirCaptions)
+{
+    for (const ControlRow& row : Controls) {
+        auto* control = form.findChild<QWidget*>(QLatin1String(row.name));
+        ASSERT_NE(control, nullptr) << row.name;
+        // 15 twips to the pixel, rounded.
+        const QRect expected((row.left * 2 + 15) / 30, (row.top * 2 + 15) / 30, (row.width * 2 + 15) / 30,
+                             (row.height * 2 + 15) / 30);
+        EXPECT_EQ(control->geometry(), expected) << row.name;
+        EXPECT_EQ(captionOf(control), row.caption) << row.name;
+    }
+    EXPECT_EQ(form.Option1->parentWidget(), form.Frame1);
+    EXPECT_EQ(form.Option2->parentWidget(), form.Frame1);
+}
+
+TEST_F(Form1Test, TabKeyVisitsTheControlsInTheirTabOrder)
+{
+    form.show();
+    form.activateWindow();
+    QCoreApplication::processEvents();
+    form.ListView1->setFocus();
+
+    QStringList visited;
+    for (int i = 0; i < 12; ++i) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        visited << focused->objectName();
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(focused, &tab);
+    }
+    // The frame and the progress bar never take the focus; the option group is one stop, at the
+    // selected option.
+    EXPECT_EQ(visited, (QStringList{"ListView1", "PushButton2", "Option2", "PushButton3", "PushButton6",
+                                    "PushButton7", "PushButton1", "PushButton4", "ListView1", "PushButton2",
+                                    "Option2", "PushButton3"}));
+    form.hide();
+}
+
+TEST_F(Form1Test, WindowHasAFixedClientAreaAndNoMaximizeButton)
+{
+    EXPECT_EQ(form.minimumSize(), QSize(536, 435));
+    EXPECT_EQ(form.maximumSize(), QSize(536, 435));
+    EXPECT_TRUE(form.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
+}
+
+TEST_F(Form1Test, FontsAndColoursAreTheDesignedOnes)
+{
+    const auto expectArialBold = [](QWidget* control, double points) {
+        EXPECT_EQ(control->font().family(), "Arial") << control->objectName().toStdString();
+        EXPECT_TRUE(control->font().bold()) << control->objectName().toStdString();
+        EXPECT_DOUBLE_EQ(control->font().pointSizeF(), points) << control->objectName().toStdString();
+    };
+    for (QWidget* control : {static_cast<QWidget*>(&form), static_cast<QWidget*>(form.ListView1),
+                             static_cast<QWidget*>(form.Frame1), static_cast<QWidget*>(form.Option1),
+                             static_cast<QWidget*>(form.Option2)})
+        expectArialBold(control, 9);
+    for (QPushButton* button : {form.PushButton1, form.PushButton2, form.PushButton3, form.PushButton4,
+                                form.PushButton6, form.PushButton7}) {
+        expectArialBold(button, 11.25);
+        EXPECT_EQ(button->palette().color(QPalette::Button), QColor(Qt::white));
+    }
+    for (QWidget* white : {static_cast<QWidget*>(&form), static_cast<QWidget*>(form.Frame1),
+                           static_cast<QWidget*>(form.Option1), static_cast<QWidget*>(form.Option2)}) {
+        EXPECT_EQ(white->palette().color(QPalette::Window), QColor(Qt::white));
+        EXPECT_TRUE(white->autoFillBackground());
+    }
+    EXPECT_EQ(form.ListView1->palette().color(QPalette::Base), QApplication::palette().color(QPalette::Base));
+    EXPECT_EQ(form.ListView1->palette().color(QPalette::Text), QApplication::palette().color(QPalette::Text));
+}
+
+TEST_F(Form1Test, ListAndProgressBarShowTheirFixedTexts)
+{
+    EXPECT_EQ(form.ListView1->toolTip(),
+              "Drag and drop files here. Double-click item to remove it. Move | line to right and out of window to "
+              "reveal full names.");
+    EXPECT_EQ(form.ProgressBar1->text(), "Progress Bar");
+    EXPECT_EQ(form.ProgressBar1->minimum(), 0);
+    EXPECT_EQ(form.ProgressBar1->maximum(), 100);
+    EXPECT_TRUE(form.ProgressBar1->isTextVisible());
+}
+
+TEST_F(Form1Test, ShownCentredOnTheScreen)
+{
+    form.show();
+    const QPoint screenCentre = form.screen()->availableGeometry().center();
+    EXPECT_LE((form.frameGeometry().center() - screenCentre).manhattanLength(), 1);
+    form.hide();
+}
+
+TEST_F(Form1Test, MousePointerValuesMapToCursors)
+{
+    const std::pair<int, Qt::CursorShape> cases[] = {
+        {BusyPointer, Qt::WaitCursor},
+        {CustomPointer, Qt::PointingHandCursor},  // no hand cursor file was loaded
+        {DefaultPointer, Qt::ArrowCursor},
+    };
+    for (const auto& [pointer, shape] : cases) {
+        form.setMousePointer(pointer);
+        EXPECT_EQ(form.mousePointer(), pointer);
+        EXPECT_EQ(form.cursor().shape(), shape) << pointer;
+    }
+}
+
+TEST_F(Form1Test, HelpShowsTheNoteWithTheApplicationTitle)
+{
+    ASSERT_TRUE(form.Form_Load());
+    prompts.clear();
+    form.PushButton2->click();
+
+    const auto shown = prompts.messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text,
+              "This program works with PowerPoint Presentations like .ppt and .pptx but not PowerPoint Shows like "
+              ".pps");
+    EXPECT_EQ(shown[0].style, 0);
+    EXPECT_EQ(shown[0].caption, "Veltrano");
+}
+
+}  // namespace
+}  // namespace veltrano::app

@@ -1,0 +1,230 @@
+#include "app/ApplicationTitle.h"
+#include "app/ErrorReport.h"
+#include "app/Form1.h"
+#include "common/Failure.h"
+#include "platform/testing/MemorySettingsStore.h"
+#include "platform/testing/RecordingShell.h"
+#include "platform/testing/ScriptedPrompts.h"
+#include "QtPrinting.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QFile>
+#include <QHeaderView>
+#include <QImage>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace veltrano::app {
+namespace {
+
+const QString FormLoad = QStringLiteral("in Pivarel2021/08/31.Form1.Form_Load ");
+
+// Settings that note every read in the shared log, and can be made to fail.
+struct LoggingSettings : platform::MemorySettingsStore {
+    QStringList* log = nullptr;
+    bool failing = false;
+
+    QString getSetting(const QString& application, const QString& section, const QString& key,
+                       const QString& defaultValue) override
+    {
+        *log << "read " + application + "/" + section + "/" + key;
+        if (failing)
+            throw Failure(75, "settings unreadable");
+        return MemorySettingsStore::getSetting(application, section, key, defaultValue);
+    }
+};
+
+struct FormLoadTest : ::testing::Test {
+    QStringList log;
+    platform::ScriptedPrompts prompts;
+    platform::RecordingShell shell;
+    LoggingSettings settings;
+    Form1 form{Services{prompts, shell, settings}};
+    StartUpSteps steps;
+
+    FormLoadTest()
+    {
+        settings.log = &log;
+        steps.applySkin = [this] { log << "skin"; };
+        steps.prepareSampleList = [this] { log << "prepare samples"; };
+        steps.checkPowerPointInstalled = [this] {
+            log << "check with caption " + form.windowTitle() + ", title " + applicationTitle() + ", "
+                       + QString::number(form.ListView1->columnCount()) + " column";
+        };
+        steps.drawOneToHundred = [this] {
+            log << "draw";
+            return 50;
+        };
+        setApplicationTitle(QString());
+    }
+
+    QStringList reports() const
+    {
+        QStringList texts;
+        for (const auto& asked : prompts.messages())
+            texts << asked.text;
+        return texts;
+    }
+};
+
+TEST_F(FormLoadTest, FirstStartRunsEveryStepInOrderAndPreparesTheSamplesTwice)
+{
+    form.setStartUpSteps(steps);
+    ASSERT_TRUE(form.Form_Load());
+
+    EXPECT_EQ(log, (QStringList{"skin", "draw", "read Quillmere/Veltrano/Snapshot", "prepare samples",
+                                "read Quillmere/Veltrano/Snapshot", "prepare samples",
+                                "check with caption Veltrano, title Veltrano, 1 column"}));
+    EXPECT_TRUE(prompts.asked().empty());
+}
+
+TEST_F(FormLoadTest, AStoredSampleListIsNotPreparedAgain)
+{
+    settings.values.insert(platform::MemorySettingsStore::address("Quillmere", "Veltrano", "Snapshot"), "\x01x");
+    form.setStartUpSteps(steps);
+    ASSERT_TRUE(form.Form_Load());
+
+    EXPECT_EQ(log, (QStringList{"skin", "draw", "read Quillmere/Veltrano/Snapshot", "read Quillmere/Veltrano/Snapshot",
+                                "check with caption Veltrano, title Veltrano, 1 column"}));
+}
+
+TEST_F(FormLoadTest, LeavesTheWindowReadyToShow)
+{
+    ASSERT_TRUE(form.Form_Load());
+
+    EXPECT_EQ(form.windowTitle(), "Veltrano");
+    EXPECT_EQ(applicationTitle(), "Veltrano");
+    ASSERT_EQ(form.ListView1->columnCount(), 1);
+    EXPECT_EQ(form.ListView1->headerItem()->text(0), "PowerPoint File(s)");
+    EXPECT_EQ(form.ListView1->columnWidth(0), 467);  // 7000 twips
+    EXPECT_EQ(form.fileList().count(), 0);
+    EXPECT_TRUE(form.Option2->isChecked());
+    EXPECT_FALSE(form.Option1->isChecked());
+    // With no samples folder yet the stored list is the empty one.
+    EXPECT_EQ(settings.values.value(platform::MemorySettingsStore::address("Quillmere", "Veltrano", "Snapshot"),
+                                    "absent"),
+              "");
+    EXPECT_TRUE(shell.openedAddresses.isEmpty() || shell.openedAddresses == QStringList{"https://veltrano.example/"});
+
+    for (const int size : {16, 48}) {
+        const QImage icon = form.windowIcon().pixmap(size).toImage();
+        ASSERT_FALSE(icon.isNull()) << size;
+        EXPECT_EQ(icon.width(), size);
+        int opaque = 0;
+        for (int y = 0; y < icon.height(); ++y)
+            for (int x = 0; x < icon.width(); ++x)
+                opaque += qAlpha(icon.pixel(x, y)) > 128;
+        EXPECT_GT(opaque, size * size / 4) << "the icon draws something at " << size;
+    }
+}
+
+TEST(FormLoad, AFailingStepIsReportedWithItsNumberAndStartUpGoesOn)
+{
+    const struct {
+        const char* what;
+        bool settingsFail;
+        std::function<void(StartUpSteps&)> breakStep;
+        QStringList expectedReports;
+    } cases[] = {
+        {"skin", false, [](StartUpSteps& s) { s.applySkin = [] { throw Failure(5, "skin file damaged"); }; },
+         {errorReportText(FormLoad, 102, "skin file damaged")}},
+        {"sample list", false, [](StartUpSteps& s) { s.prepareSampleList = [] { throw Failure(6, ""); }; },
+         {errorReportText(FormLoad, 108, "Overflow"), errorReportText(FormLoad, 124, "Overflow")}},
+        {"web visit", false, [](StartUpSteps& s) { s.drawOneToHundred = []() -> int { throw Failure(5, ""); }; },
+         {errorReportText(FormLoad, 108, "Invalid procedure call or argument")}},
+        {"presentation program check", false,
+         [](StartUpSteps& s) { s.checkPowerPointInstalled = [] { throw Failure(429, ""); }; },
+         {errorReportText(FormLoad, 132, "ActiveX component can't create object")}},
+        // A failing read is a failing branch condition: the sample list is prepared each time.
+        {"settings store", true, [](StartUpSteps&) {},
+         {errorReportText(FormLoad, 108, "settings unreadable"), errorReportText(FormLoad, 124, "settings unreadable")}},
+    };
+    for (const auto& c : cases) {
+        QStringList log;
+        platform::ScriptedPrompts prompts;
+        platform::RecordingShell shell;
+        LoggingSettings settings;
+        settings.log = &log;
+        settings.failing = c.settingsFail;
+        StartUpSteps steps;
+        steps.prepareSampleList = [&log] { log << "prepare samples"; };
+        steps.drawOneToHundred = [] { return 50; };
+        c.breakStep(steps);
+        Form1 form{Services{prompts, shell, settings}};
+        form.setStartUpSteps(steps);
+        setApplicationTitle(QString());
+
+        EXPECT_TRUE(form.Form_Load()) << c.what;
+        QStringList texts;
+        for (const auto& asked : prompts.messages()) {
+            texts << asked.text;
+            EXPECT_EQ(asked.caption, "Application Error");
+            EXPECT_EQ(asked.style, 48);
+        }
+        EXPECT_EQ(texts, c.expectedReports) << c.what;
+        EXPECT_EQ(form.windowTitle(), "Veltrano") << c.what;
+        EXPECT_EQ(applicationTitle(), "Veltrano") << c.what;
+        EXPECT_EQ(form.ListView1->columnCount(), 1) << c.what;
+        EXPECT_EQ(form.ListView1->columnWidth(0), 467) << c.what;
+        if (c.settingsFail) {
+            EXPECT_EQ(log.count("prepare samples"), 2);
+        }
+    }
+}
+
+TEST_F(FormLoadTest, VisitsTheWebSiteOnlyWhenTheDrawIsSeven)
+{
+    for (const int draw : {1, 6, 7, 8, 100}) {
+        platform::RecordingShell shell;
+        Form1 form{Services{prompts, shell, settings}};
+        StartUpSteps steps;
+        steps.drawOneToHundred = [draw] { return draw; };
+        form.setStartUpSteps(steps);
+        ASSERT_TRUE(form.Form_Load());
+        EXPECT_EQ(shell.openedAddresses, draw == 7 ? QStringList{"https://veltrano.example/"} : QStringList{}) << draw;
+    }
+}
+
+// The hand cursor file sits beside the program; here that is the test binary's folder.
+struct HandCursorFile {
+    QString path = QCoreApplication::applicationDirPath() + "/HAND-M.CUR";
+    explicit HandCursorFile(const QByteArray& content)
+    {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    ~HandCursorFile() { QFile::remove(path); }
+};
+
+TEST_F(FormLoadTest, LoadsTheHandCursorWhenItsFileIsThereAndReportsADamagedOne)
+{
+    {
+        QImage image(16, 16, QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        HandCursorFile file(png);
+        ASSERT_TRUE(form.Form_Load());
+        EXPECT_TRUE(prompts.asked().empty());
+        form.setMousePointer(CustomPointer);
+        EXPECT_EQ(form.cursor().shape(), Qt::BitmapCursor);
+    }
+    {
+        HandCursorFile file("not a picture");
+        Form1 second{Services{prompts, shell, settings}};
+        ASSERT_TRUE(second.Form_Load());
+        EXPECT_EQ(reports(), QStringList{errorReportText(FormLoad, 106, "Invalid picture")});
+        second.setMousePointer(CustomPointer);
+        EXPECT_EQ(second.cursor().shape(), Qt::PointingHandCursor);
+        EXPECT_EQ(second.windowTitle(), "Veltrano");
+    }
+}
+
+}  // namespace
+}  // namespace veltrano::app
