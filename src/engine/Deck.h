@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Failure.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -32,8 +34,9 @@ public:
 
     virtual PageLayout layout() const = 0;
 
-    // Why this deck must not be changed (protected by a password, signed), or nothing.
-    virtual std::optional<std::string> whyUnchangeable() const = 0;
+    // The failure Save reports when this deck must not be changed (protected by a password,
+    // signed), or nothing.
+    virtual std::optional<Failure> whyUnchangeable() const = 0;
 
     // Writes `wanted` (which differs from `layout()`) into the file in place, atomically.
     // Afterwards the Deck is spent: the caller opens the file again to go on.

@@ -1,0 +1,65 @@
+#include "engine/Deck.h"
+
+#include "engine/EngineFailure.h"
+#include "engine/FormatDetection.h"
+#include "engine/ooxml/OoxmlDeck.h"
+#include "engine/package/SourceFile.h"
+#include "engine/package/ZipPackage.h"
+
+namespace veltrano::engine {
+
+namespace {
+
+[[noreturn]] void refuse(int number, const std::string& path, const std::string& what)
+{
+    throw Failure(number, "The file " + quoted(path) + " " + what);
+}
+
+}  // namespace
+
+std::unique_ptr<Deck> openDeck(const std::string& path)
+{
+    auto file = std::make_unique<SourceFile>(path);
+    const std::string prefix = file->readPrefix(4096);
+    if (prefix.empty())
+        refuse(failure::NotAPresentation, path, "is empty; it is not a presentation.");
+    switch (sniffContainer(prefix)) {
+    case Container::Zip: {
+        auto package = std::make_unique<ZipPackage>(std::move(file));
+        switch (familyOfZip(*package)) {
+        case DeckFamily::OoxmlPackage:
+            return ooxml::openOoxmlDeck(std::move(package));
+        case DeckFamily::OdfPresentation:
+            refuse(failure::UnsupportedFormat, path,
+                   "is an OpenDocument presentation, which Veltrano cannot change yet. Save it as .pptx first.");
+        case DeckFamily::StarOfficeImpress:
+            refuse(failure::UnsupportedFormat, path,
+                   "is in the old OpenOffice.org 1 format, which Veltrano cannot change. Save it as .pptx first.");
+        default:
+            refuse(failure::NotAPresentation, path, "is a zip archive but not a presentation.");
+        }
+    }
+    case Container::CompoundFile:
+        switch (familyOfCompoundFile(*file)) {
+        case DeckFamily::EncryptedOoxml:
+            refuse(failure::PasswordProtected, path,
+                   "is protected by a password. Remove the password in PowerPoint to re-orient it.");
+        case DeckFamily::LegacyPowerPoint:
+            refuse(failure::UnsupportedFormat, path,
+                   "is in the PowerPoint 97-2003 format (.ppt), which Veltrano cannot change. Save it as .pptx "
+                   "first.");
+        default:
+            refuse(failure::NotAPresentation, path, "is an Office file but not a presentation Veltrano can change.");
+        }
+    case Container::Xml:
+        if (familyOfXml(prefix) == DeckFamily::OdfFlatPresentation)
+            refuse(failure::UnsupportedFormat, path,
+                   "is a flat OpenDocument presentation (.fodp), which Veltrano cannot change yet.");
+        refuse(failure::NotAPresentation, path, "is an XML file but not a presentation.");
+    case Container::Other:
+        break;
+    }
+    refuse(failure::NotAPresentation, path, "is not a presentation.");
+}
+
+}  // namespace veltrano::engine

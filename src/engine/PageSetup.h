@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/Deck.h"
+
+#include <functional>
+
+namespace veltrano::engine {
+
+// The page set-up of one presentation, with the presentation program's rules. Values written
+// here are kept until the presentation is saved; reading gives them back at once.
+class PageSetup {
+public:
+    static constexpr int ppSlideSizeOnScreen = 1;
+    static constexpr int msoOrientationHorizontal = 1;
+    static constexpr int msoOrientationVertical = 2;
+
+    // `layout` is the presentation's pending layout; `requireOpen` throws once it is closed.
+    PageSetup(PageLayout& layout, std::function<void()> requireOpen);
+
+    int SlideSize() const;
+    // 1 (on-screen show): 10 in by 7.5 in, in the current orientation.
+    void SlideSize(int value);
+
+    int FirstSlideNumber() const;
+    void FirstSlideNumber(int value);
+
+    // 1 landscape (width > height), 2 portrait; setting swaps width and height when needed.
+    int SlideOrientation() const;
+    void SlideOrientation(int value);
+    int NotesOrientation() const;
+    void NotesOrientation(int value);
+
+    // In points.
+    double SlideWidth() const;
+    double SlideHeight() const;
+
+private:
+    PageLayout& layout_;
+    std::function<void()> requireOpen_;
+};
+
+}  // namespace veltrano::engine

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/Deck.h"
+#include "engine/PageSetup.h"
+
+#include <memory>
+#include <string>
+
+namespace veltrano::engine {
+
+// One open presentation file. Always owned by a shared_ptr (Presentations::Open makes it), so
+// that references handed out stay valid after Close, when every member fails with 91.
+class Presentation : public std::enable_shared_from_this<Presentation> {
+public:
+    explicit Presentation(const std::string& fileName);
+    Presentation(const Presentation&) = delete;
+    Presentation& operator=(const Presentation&) = delete;
+
+    std::shared_ptr<engine::PageSetup> PageSetup();
+
+    // Writes the page set-up into the file in place, mapping the content to the new page.
+    // Writes nothing when nothing changed; refuses decks protected against changes or signed.
+    void Save();
+    void Close();
+
+    // The absolute path of the file as it was named (a symbolic link stays the link's path).
+    const std::string& FullName() const;
+
+    bool isOpen() const { return deck_ != nullptr; }
+
+private:
+    void requireOpen() const;
+
+    std::string fileName_;
+    std::string fullName_;
+    std::unique_ptr<Deck> deck_;
+    PageLayout pending_;
+    engine::PageSetup pageSetup_;
+};
+
+}  // namespace veltrano::engine

@@ -1,0 +1,286 @@
+#include "engine/ooxml/OoxmlDeck.h"
+
+#include "engine/EngineFailure.h"
+#include "engine/ooxml/PageMapping.h"
+#include "engine/ooxml/Relationships.h"
+#include "engine/ooxml/XmlNames.h"
+#include "engine/ooxml/XmlPart.h"
+#include "engine/package/SourceFile.h"
+#include "engine/package/ZipPackage.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+
+namespace veltrano::engine::ooxml {
+
+namespace {
+
+constexpr std::array<std::string_view, 6> presentationContentTypes = {
+    "application/vnd.openxmlformats-officedocument.presentationml.presentation.main+xml",
+    "application/vnd.openxmlformats-officedocument.presentationml.slideshow.main+xml",
+    "application/vnd.openxmlformats-officedocument.presentationml.template.main+xml",
+    "application/vnd.ms-powerpoint.presentation.macroEnabled.main+xml",
+    "application/vnd.ms-powerpoint.slideshow.macroEnabled.main+xml",
+    "application/vnd.ms-powerpoint.template.macroEnabled.main+xml",
+};
+
+constexpr std::string_view signatureOrigin =
+    "http://schemas.openxmlformats.org/package/2006/relationships/digital-signature/origin";
+
+// PowerPoint's SlideSize values, by the sldSz type that stands for them.
+constexpr std::array<std::string_view, 17> slideSizeTypes = {
+    "",          "screen4x3", "letter",   "A4",     "35mm",   "overhead",  "banner",    "custom",     "ledger",
+    "A3",        "B4ISO",     "B5ISO",    "B4JIS",  "B5JIS",  "hagakiCard", "screen16x9", "screen16x10"};
+constexpr int customKind = 7;
+
+constexpr PageSize defaultNotesSize {6858000, 9144000};
+
+std::string lowerAscii(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
+    return text;
+}
+
+std::string contentTypeOf(const ZipPackage& package, const std::string& partName)
+{
+    const auto document = readXmlPart(package, "[Content_Types].xml");
+    const std::string wantedPart = lowerAscii("/" + partName);
+    const auto dot = partName.rfind('.');
+    const std::string extension = dot == std::string::npos ? "" : lowerAscii(partName.substr(dot + 1));
+    std::string byExtension;
+    for (pugi::xml_node node = document->document_element().first_child(); node; node = node.next_sibling()) {
+        if (localName(node) == "Override" && lowerAscii(plainAttribute(node, "PartName").value()) == wantedPart)
+            return plainAttribute(node, "ContentType").value();
+        if (localName(node) == "Default" && lowerAscii(plainAttribute(node, "Extension").value()) == extension)
+            byExtension = plainAttribute(node, "ContentType").value();
+    }
+    return byExtension;
+}
+
+std::optional<std::int64_t> coordinateAttribute(const pugi::xml_node& node, std::string_view name)
+{
+    const auto value = parseCoordinate(plainAttribute(node, name).value());
+    if (!value || *value < 0 || *value > 1e12)
+        return std::nullopt;
+    return std::llround(*value);
+}
+
+void setNumber(pugi::xml_node node, const char* name, std::int64_t value)
+{
+    pugi::xml_attribute attribute = plainAttribute(node, name);
+    if (!attribute)
+        attribute = node.append_attribute(name);
+    attribute.set_value(std::to_string(value).c_str());
+}
+
+void appendUnique(std::vector<std::string>& parts, const std::vector<std::string>& more)
+{
+    for (const std::string& part : more) {
+        if (std::find(parts.begin(), parts.end(), part) == parts.end())
+            parts.push_back(part);
+    }
+}
+
+class OoxmlDeck : public Deck {
+public:
+    explicit OoxmlDeck(std::unique_ptr<ZipPackage> package) : package_(std::move(package))
+    {
+        findPresentationPart();
+        presentation_ = readXmlPart(*package_, presentationPart_);
+        root_ = presentation_->document_element();
+        if (!isElement(root_, presentationMl, "presentation"))
+            refuse(failure::NotAPresentation, "is not a presentation: its main part holds no presentation");
+        readLayout();
+        findWhyUnchangeable();
+    }
+
+    PageLayout layout() const override { return layout_; }
+
+    std::optional<Failure> whyUnchangeable() const override { return unchangeable_; }
+
+    void save(const PageLayout& wanted) override
+    {
+        std::map<std::string, std::string> replacements;
+        if (wanted.slide != layout_.slide) {
+            const PageMapping mapping = PageMapping::between(layout_.slide, wanted.slide);
+            for (const std::string& part : slideParts())
+                replacements[part] = mapped(part, mapping);
+            // Text outside placeholders takes its defaults from here.
+            scaleSizes(child(root_, presentationMl, "defaultTextStyle"), mapping.scale);
+        }
+        if (wanted.notes != layout_.notes) {
+            const PageMapping mapping = PageMapping::between(layout_.notes, wanted.notes);
+            for (const std::string& part : notesParts())
+                replacements[part] = mapped(part, mapping);
+        }
+        writeLayout(wanted);
+        replacements[presentationPart_] = serialize(*presentation_);
+        package_->save(replacements);
+    }
+
+private:
+    [[noreturn]] void refuse(int number, const std::string& what) const
+    {
+        throw Failure(number, "The file " + quoted(package_->file().path()) + " " + what + ".");
+    }
+
+    void findPresentationPart()
+    {
+        if (!package_->contains("_rels/.rels"))
+            refuse(failure::Damaged, "is damaged: the package has no relationships part (_rels/.rels)");
+        for (const Relationship& relationship : readRelationships(*package_, "")) {
+            if (!relationship.external && presentationPart_.empty()
+                && isRelationshipKind(relationship.type, "officeDocument")) {
+                const auto name = package_->exactName(relationship.target);
+                if (!name)
+                    refuse(failure::Damaged, "is damaged: its main part \"" + relationship.target + "\" is missing");
+                presentationPart_ = *name;
+            }
+            if (relationship.type == signatureOrigin)
+                signed_ = true;
+        }
+        if (presentationPart_.empty())
+            refuse(failure::NotAPresentation, "is not a presentation: the package names no main document");
+        const std::string type = contentTypeOf(*package_, presentationPart_);
+        if (std::find(presentationContentTypes.begin(), presentationContentTypes.end(), type)
+            == presentationContentTypes.end())
+            refuse(failure::NotAPresentation,
+                   "is not a presentation: its main document is of another kind (" + (type.empty() ? "unknown" : type)
+                       + ")");
+    }
+
+    void readLayout()
+    {
+        const pugi::xml_node slideSize = child(root_, presentationMl, "sldSz");
+        const auto width = coordinateAttribute(slideSize, "cx");
+        const auto height = coordinateAttribute(slideSize, "cy");
+        if (!slideSize || !width || !height || *width == 0 || *height == 0)
+            refuse(failure::Damaged, "is damaged: its slide size is missing or invalid");
+        layout_.slide = {*width, *height};
+        const pugi::xml_attribute type = plainAttribute(slideSize, "type");
+        layout_.slideSizeKind = type ? slideSizeKindOf(type.value()) : customKind;
+
+        layout_.notes = defaultNotesSize;
+        const pugi::xml_node notesSize = child(root_, presentationMl, "notesSz");
+        const auto notesWidth = coordinateAttribute(notesSize, "cx");
+        const auto notesHeight = coordinateAttribute(notesSize, "cy");
+        if (notesWidth && notesHeight && *notesWidth > 0 && *notesHeight > 0)
+            layout_.notes = {*notesWidth, *notesHeight};
+
+        layout_.firstSlideNumber = 1;
+        if (const pugi::xml_attribute first = plainAttribute(root_, "firstSlideNum"))
+            layout_.firstSlideNumber = first.as_int(1);
+    }
+
+    void findWhyUnchangeable()
+    {
+        if (child(root_, presentationMl, "modifyVerifier"))
+            unchangeable_ = Failure(failure::ProtectedAgainstChanges,
+                                    "The file " + quoted(package_->file().path())
+                                        + " is protected against changes by a password and was not changed. "
+                                          "Remove the protection in PowerPoint to re-orient it.");
+        const auto& names = package_->entryNames();
+        signed_ = signed_ || std::any_of(names.begin(), names.end(), [](const std::string& name) {
+                      return lowerAscii(name.substr(0, 15)) == "_xmlsignatures/";
+                  });
+        if (signed_)
+            unchangeable_ = Failure(failure::DigitallySigned,
+                                    "The file " + quoted(package_->file().path())
+                                        + " is digitally signed; changing it would break the signature, so it "
+                                          "was not changed. Remove the signature to re-orient it.");
+    }
+
+    void writeLayout(const PageLayout& wanted)
+    {
+        pugi::xml_node slideSize = child(root_, presentationMl, "sldSz");
+        if (wanted.slide != layout_.slide) {
+            setNumber(slideSize, "cx", wanted.slide.width);
+            setNumber(slideSize, "cy", wanted.slide.height);
+        }
+        if (wanted.slideSizeKind != layout_.slideSizeKind) {
+            pugi::xml_attribute type = plainAttribute(slideSize, "type");
+            if (!type)
+                type = slideSize.append_attribute("type");
+            type.set_value(std::string(slideSizeTypeOf(wanted.slideSizeKind)).c_str());
+        }
+        if (wanted.notes != layout_.notes) {
+            pugi::xml_node notesSize = child(root_, presentationMl, "notesSz");
+            if (!notesSize) {
+                const std::string_view slideSizeName = slideSize.name();
+                const std::string prefix(slideSizeName.substr(0, slideSizeName.size() - 5));
+                notesSize = root_.insert_child_after((prefix + "notesSz").c_str(), slideSize);
+            }
+            setNumber(notesSize, "cx", wanted.notes.width);
+            setNumber(notesSize, "cy", wanted.notes.height);
+        }
+        if (wanted.firstSlideNumber != layout_.firstSlideNumber)
+            setNumber(root_, "firstSlideNum", wanted.firstSlideNumber);
+    }
+
+    std::string mapped(const std::string& part, const PageMapping& mapping) const
+    {
+        const auto document = readXmlPart(*package_, part);
+        mapPagePart(document->document_element(), mapping);
+        return serialize(*document);
+    }
+
+    std::vector<std::string> slideParts() const
+    {
+        std::vector<std::string> parts;
+        const auto masters = relatedParts(*package_, presentationPart_, "slideMaster");
+        appendUnique(parts, masters);
+        for (const std::string& master : masters)
+            appendUnique(parts, relatedParts(*package_, master, "slideLayout"));
+        for (const std::string& slide : relatedParts(*package_, presentationPart_, "slide")) {
+            appendUnique(parts, {slide});
+            appendUnique(parts, relatedParts(*package_, slide, "slideLayout"));
+        }
+        return parts;
+    }
+
+    std::vector<std::string> notesParts() const
+    {
+        std::vector<std::string> parts;
+        appendUnique(parts, relatedParts(*package_, presentationPart_, "notesMaster"));
+        appendUnique(parts, relatedParts(*package_, presentationPart_, "handoutMaster"));
+        for (const std::string& slide : relatedParts(*package_, presentationPart_, "slide"))
+            appendUnique(parts, relatedParts(*package_, slide, "notesSlide"));
+        return parts;
+    }
+
+    std::unique_ptr<ZipPackage> package_;
+    std::string presentationPart_;
+    std::unique_ptr<pugi::xml_document> presentation_;
+    pugi::xml_node root_;
+    PageLayout layout_;
+    bool signed_ = false;
+    std::optional<Failure> unchangeable_;
+};
+
+}  // namespace
+
+int slideSizeKindOf(std::string_view type)
+{
+    for (std::size_t kind = 1; kind < slideSizeTypes.size(); ++kind) {
+        if (slideSizeTypes[kind] == type)
+            return static_cast<int>(kind);
+    }
+    return customKind;
+}
+
+std::string_view slideSizeTypeOf(int kind)
+{
+    if (kind < 1 || static_cast<std::size_t>(kind) >= slideSizeTypes.size())
+        return slideSizeTypes[customKind];
+    return slideSizeTypes[static_cast<std::size_t>(kind)];
+}
+
+std::unique_ptr<Deck> openOoxmlDeck(std::unique_ptr<ZipPackage> package)
+{
+    return std::make_unique<OoxmlDeck>(std::move(package));
+}
+
+}  // namespace veltrano::engine::ooxml

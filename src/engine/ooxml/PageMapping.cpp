@@ -1,0 +1,216 @@
+#include "engine/ooxml/PageMapping.h"
+
+#include "engine/ooxml/XmlNames.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace veltrano::engine::ooxml {
+
+namespace {
+
+struct ScaledAttributes {
+    std::string_view element;
+    std::initializer_list<std::string_view> attributes;
+    double minimum;
+    double maximum;
+};
+
+constexpr double unbounded = 1e15;
+
+// Sizes in the drawing namespace that follow the page. Font sizes and spacing are in hundredths
+// of a point, the rest in EMU.
+const ScaledAttributes scaledAttributes[] = {
+    {"rPr", {"sz", "spc", "kern"}, -unbounded, unbounded},
+    {"defRPr", {"sz", "spc", "kern"}, -unbounded, unbounded},
+    {"endParaRPr", {"sz", "spc", "kern"}, -unbounded, unbounded},
+    {"ln", {"w"}, 0, 20116800},
+    {"bodyPr", {"lIns", "tIns", "rIns", "bIns"}, -unbounded, unbounded},
+    {"tcPr", {"marL", "marR", "marT", "marB"}, -unbounded, unbounded},
+    {"spcPts", {"val"}, 0, 158400},
+    {"gridCol", {"w"}, 0, unbounded},
+    {"tr", {"h"}, 0, unbounded},
+    {"tab", {"pos"}, -unbounded, unbounded},
+    {"pPr", {"marL", "marR", "indent", "defTabSz"}, -unbounded, unbounded},
+    {"defPPr", {"marL", "marR", "indent", "defTabSz"}, -unbounded, unbounded},
+    {"lvl1pPr", {"marL", "marR", "indent", "defTabSz"}, -unbounded, unbounded},
+    {"lvl2pPr", {"marL", "marR", "indent", "defTabSz"}, -unbounded, unbounded},
+    {"lvl3pPr", {"marL", "marR", "indent", "defTabSz"}, -unbounded, unbounded},
+    {"lvl4pPr", {"marL", "marR", "indent", "defTabSz"}, -unbounded, unbounded},
+    {"lvl5pPr", {"marL", "marR", "indent", "defTabSz"}, -unbounded, unbounded},
+    {"lvl6pPr", {"marL", "marR", "indent", "defTabSz"}, -unbounded, unbounded},
+    {"lvl7pPr", {"marL", "marR", "indent", "defTabSz"}, -unbounded, unbounded},
+    {"lvl8pPr", {"marL", "marR", "indent", "defTabSz"}, -unbounded, unbounded},
+    {"lvl9pPr", {"marL", "marR", "indent", "defTabSz"}, -unbounded, unbounded},
+};
+
+// Font sizes have their own bounds: 1 pt to 4000 pt.
+constexpr double minFontSize = 100;
+constexpr double maxFontSize = 400000;
+
+void setNumber(pugi::xml_attribute attribute, std::int64_t value)
+{
+    attribute.set_value(std::to_string(value).c_str());
+}
+
+void scaleAttributes(const pugi::xml_node& node, const ScaledAttributes& rule, double scale)
+{
+    for (const std::string_view name : rule.attributes) {
+        pugi::xml_attribute attribute = plainAttribute(node, name);
+        if (!attribute)
+            continue;
+        const std::optional<double> value = parseCoordinate(attribute.value());
+        if (!value)
+            continue;
+        double scaled = *value * scale;
+        if (name == "sz")
+            scaled = std::clamp(scaled, minFontSize, maxFontSize);
+        else
+            scaled = std::clamp(scaled, rule.minimum, rule.maximum);
+        setNumber(attribute, std::llround(scaled));
+    }
+}
+
+pugi::xml_node transformOf(const pugi::xml_node& shape)
+{
+    for (pugi::xml_node node = shape.first_child(); node; node = node.next_sibling()) {
+        const std::string_view local = localName(node);
+        if (local == "spPr" || local == "grpSpPr") {
+            for (pugi::xml_node inner = node.first_child(); inner; inner = inner.next_sibling()) {
+                if (localName(inner) == "xfrm")
+                    return inner;
+            }
+            return {};
+        }
+        if (local == "xfrm")
+            return node;
+    }
+    return {};
+}
+
+void mapPoint(const pugi::xml_node& node, const PageMapping& mapping)
+{
+    pugi::xml_attribute x = plainAttribute(node, "x");
+    pugi::xml_attribute y = plainAttribute(node, "y");
+    if (const auto value = parseCoordinate(x.value()); x && value)
+        setNumber(x, mapping.x(*value));
+    if (const auto value = parseCoordinate(y.value()); y && value)
+        setNumber(y, mapping.y(*value));
+}
+
+void mapExtent(const pugi::xml_node& node, const PageMapping& mapping)
+{
+    for (const char* name : {"cx", "cy"}) {
+        pugi::xml_attribute attribute = plainAttribute(node, name);
+        if (const auto value = parseCoordinate(attribute.value()); attribute && value)
+            setNumber(attribute, std::max<std::int64_t>(0, mapping.length(*value)));
+    }
+}
+
+void mapShape(const pugi::xml_node& shape, const PageMapping& mapping)
+{
+    if (isElement(shape, markupCompatibility, "AlternateContent")) {
+        for (pugi::xml_node branch = shape.first_child(); branch; branch = branch.next_sibling()) {
+            for (pugi::xml_node inner = branch.first_child(); inner; inner = inner.next_sibling())
+                mapShape(inner, mapping);
+        }
+        return;
+    }
+    // The tree's own nvGrpSpPr and grpSpPr are not shapes: their transform stays as it is.
+    static constexpr std::string_view shapes[] = {"sp", "grpSp", "graphicFrame", "cxnSp", "pic", "contentPart"};
+    if (shape.type() != pugi::node_element
+        || std::find(std::begin(shapes), std::end(shapes), localName(shape)) == std::end(shapes)
+        || !inNamespace(shape, presentationMl))
+        return;
+    const pugi::xml_node transform = transformOf(shape);
+    for (pugi::xml_node node = transform.first_child(); node; node = node.next_sibling()) {
+        const std::string_view local = localName(node);
+        if (local == "off")
+            mapPoint(node, mapping);
+        else if (local == "ext")
+            mapExtent(node, mapping);
+    }
+}
+
+}  // namespace
+
+PageMapping PageMapping::between(const PageSize& from, const PageSize& to)
+{
+    PageMapping mapping;
+    if (from.width <= 0 || from.height <= 0)
+        return mapping;
+    const double width = static_cast<double>(from.width);
+    const double height = static_cast<double>(from.height);
+    mapping.scale = std::min(static_cast<double>(to.width) / width, static_cast<double>(to.height) / height);
+    mapping.offsetX = (static_cast<double>(to.width) - width * mapping.scale) / 2;
+    mapping.offsetY = (static_cast<double>(to.height) - height * mapping.scale) / 2;
+    return mapping;
+}
+
+std::int64_t PageMapping::x(double value) const
+{
+    return std::llround(value * scale + offsetX);
+}
+
+std::int64_t PageMapping::y(double value) const
+{
+    return std::llround(value * scale + offsetY);
+}
+
+std::int64_t PageMapping::length(double value) const
+{
+    return std::llround(value * scale);
+}
+
+std::optional<double> parseCoordinate(std::string_view text)
+{
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    double number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || !std::isfinite(number) || std::fabs(number) > 1e13)
+        return std::nullopt;
+    const std::string_view unit(end, static_cast<std::size_t>(text.data() + text.size() - end));
+    struct Unit {
+        std::string_view name;
+        double emu;
+    };
+    static constexpr Unit units[] = {{"", 1},         {"mm", 36000},   {"cm", 360000},
+                                     {"in", 914400},  {"pt", 12700},   {"pc", 152400},
+                                     {"pi", 152400}};
+    for (const Unit& known : units) {
+        if (unit == known.name)
+            return number * known.emu;
+    }
+    return std::nullopt;
+}
+
+void scaleSizes(const pugi::xml_node& root, double scale)
+{
+    for (pugi::xml_node node = root.first_child(); node; node = node.next_sibling()) {
+        if (node.type() != pugi::node_element)
+            continue;
+        const std::string_view local = localName(node);
+        for (const ScaledAttributes& rule : scaledAttributes) {
+            if (rule.element == local && inNamespace(node, drawingMl)) {
+                scaleAttributes(node, rule, scale);
+                break;
+            }
+        }
+        scaleSizes(node, scale);
+    }
+}
+
+void mapPagePart(const pugi::xml_node& root, const PageMapping& mapping)
+{
+    const pugi::xml_node shapeTree = child(child(root, presentationMl, "cSld"), presentationMl, "spTree");
+    for (pugi::xml_node shape = shapeTree.first_child(); shape; shape = shape.next_sibling())
+        mapShape(shape, mapping);
+    scaleSizes(root, mapping.scale);
+}
+
+}  // namespace veltrano::engine::ooxml

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <pugixml.hpp>
+
+#include <initializer_list>
+#include <string_view>
+
+namespace veltrano::engine::ooxml {
+
+// Namespaces come in a transitional and a strict spelling; prefixes are whatever the file
+// binds, so elements are matched by namespace URI and local name, never by prefix.
+struct Namespace {
+    std::string_view transitional;
+    std::string_view strict;
+};
+
+inline constexpr Namespace presentationMl {"http://schemas.openxmlformats.org/presentationml/2006/main",
+                                           "http://purl.oclc.org/ooxml/presentationml/main"};
+inline constexpr Namespace drawingMl {"http://schemas.openxmlformats.org/drawingml/2006/main",
+                                      "http://purl.oclc.org/ooxml/drawingml/main"};
+inline constexpr Namespace markupCompatibility {"http://schemas.openxmlformats.org/markup-compatibility/2006",
+                                                "http://schemas.openxmlformats.org/markup-compatibility/2006"};
+
+std::string_view localName(const pugi::xml_node& node);
+std::string_view localName(const pugi::xml_attribute& attribute);
+
+// The namespace URI of an element's name, resolved through the xmlns declarations in scope.
+std::string_view namespaceOf(const pugi::xml_node& node);
+
+bool inNamespace(const pugi::xml_node& node, const Namespace& ns);
+bool isElement(const pugi::xml_node& node, const Namespace& ns, std::string_view local);
+
+// The first child element with that namespace and local name, or an empty node.
+pugi::xml_node child(const pugi::xml_node& parent, const Namespace& ns, std::string_view local);
+
+// An attribute without prefix (as OOXML writes almost all of its attributes).
+pugi::xml_attribute plainAttribute(const pugi::xml_node& node, std::string_view name);
+
+}  // namespace veltrano::engine::ooxml

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <pugixml.hpp>
+
+#include <memory>
+#include <string>
+
+namespace veltrano::engine {
+class ZipPackage;
+}
+
+namespace veltrano::engine::ooxml {
+
+// Reads and parses one XML part, keeping comments, processing instructions and whitespace so
+// that writing it back changes only what the engine changed. Throws "is damaged" when the part
+// is not well-formed.
+std::unique_ptr<pugi::xml_document> readXmlPart(const ZipPackage& package, const std::string& partName);
+
+// The part's bytes again, in UTF-8.
+std::string serialize(pugi::xml_document& document);
+
+}  // namespace veltrano::engine::ooxml

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace veltrano::engine::testing {
+
+// A small OOXML deck written from scratch, with the features the tests need switched on.
+// Shapes are named (cNvPr name) so tests can find them: "Title" (a placeholder without its own
+// geometry), "Box" (a rectangle with text, a line and insets), "Group", "Table", "Picture",
+// "Notes Box" on notes pages and "Handout Box" on the handout master.
+struct DeckSpec {
+    std::int64_t slideWidth = 9144000;
+    std::int64_t slideHeight = 6858000;
+    std::string slideType = "screen4x3";  // empty: no type attribute
+    std::int64_t notesWidth = 6858000;
+    std::int64_t notesHeight = 9144000;
+    std::optional<int> firstSlideNumber;
+    int slides = 2;
+    bool strict = false;
+    bool notes = true;      // notes master, handout master and a notes page per slide
+    bool group = true;
+    bool table = true;
+    bool picture = true;    // a 200 kB picture, stored as it is
+    bool modifyVerifier = false;
+    bool signature = false;
+    std::string mainContentType = "application/vnd.openxmlformats-officedocument.presentationml.presentation.main+xml";
+    std::string slideXmlOverride;  // replaces slide 1's XML when set
+};
+
+void buildDeck(const std::string& path, const DeckSpec& spec = {});
+
+// 16:9 widescreen, the size most decks have today.
+DeckSpec widescreen();
+
+// A minimal OLE compound file whose directory holds one stream of the given name
+// ("PowerPoint Document" for a legacy deck, "EncryptedPackage" for an encrypted one).
+std::string compoundFileWithStream(const std::string& streamName);
+
+}  // namespace veltrano::engine::testing

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace veltrano::engine::testing {
+
+struct Box {
+    double x = 0, y = 0, cx = 0, cy = 0;
+};
+
+struct PageSizes {
+    double slideWidth = 0, slideHeight = 0, notesWidth = 0, notesHeight = 0;
+};
+
+// What lies on disk, read without the engine.
+std::string mainPartName(const std::string& deckPath);
+PageSizes pageSizesOnDisk(const std::string& deckPath);
+// The offset and extent of the top-level shapes of one page part, by shape name.
+std::map<std::string, Box> topLevelBoxes(const std::string& deckPath, const std::string& partName);
+
+// Checks (with gtest expectations) what a re-orientation must leave on disk: the same entries in
+// the same order, every entry whose content did not change copied byte for byte (compressed
+// bytes included), and every top-level shape of every page mapped by one factor and centred, so
+// it keeps its proportions and stays inside the new page when it was inside the old one.
+void expectFaithfulRotation(const std::string& originalPath, const std::string& rotatedPath);
+
+}  // namespace veltrano::engine::testing

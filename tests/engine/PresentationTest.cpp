@@ -1,0 +1,360 @@
+// The engine through its object model, on decks the tests build: what the page set-up gives,
+// what lands on disk, and what is refused.
+#include "DeckBuilder.h"
+#include "DeckInspection.h"
+#include "Scratch.h"
+#include "ZipFixture.h"
+
+#include "engine/Application.h"
+#include "engine/EngineFailure.h"
+
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+
+namespace veltrano::engine {
+namespace {
+
+using testing::DeckSpec;
+using testing::ScratchFolder;
+using testing::readFile;
+
+constexpr int portrait = PageSetup::msoOrientationVertical;
+constexpr int landscape = PageSetup::msoOrientationHorizontal;
+
+// The four page set-up writes of the batch run, then Save, Close and Quit.
+void rotate(const std::string& path, int orientation)
+{
+    Application application;
+    application.Visible(true);
+    application.Presentations().Open(path);
+    const auto presentation = application.ActivePresentation();
+    const auto pageSetup = presentation->PageSetup();
+    pageSetup->SlideSize(PageSetup::ppSlideSizeOnScreen);
+    pageSetup->FirstSlideNumber(1);
+    pageSetup->SlideOrientation(orientation);
+    pageSetup->NotesOrientation(orientation);
+    presentation->Save();
+    presentation->Close();
+    application.Quit();
+}
+
+std::string copyOf(const ScratchFolder& scratch, const std::string& path, const std::string& name)
+{
+    const std::string copy = scratch.file(name);
+    std::filesystem::copy_file(path, copy);
+    return copy;
+}
+
+std::vector<std::string> values(const std::string& path, const std::string& part, const char* xpath)
+{
+    pugi::xml_document document;
+    const std::string bytes = testing::entryBytes(path, part);
+    document.load_buffer(bytes.data(), bytes.size());
+    std::vector<std::string> found;
+    for (const pugi::xpath_node& node : document.select_nodes(xpath))
+        found.push_back(node.attribute() ? node.attribute().value() : node.node().name());
+    return found;
+}
+
+TEST(PageSetUp, GivesEveryDeckTheOnScreenSizeInTheChosenOrientation)
+{
+    DeckSpec tall;
+    tall.slideWidth = 6858000;
+    tall.slideHeight = 9144000;
+    DeckSpec strictWide = testing::widescreen();
+    strictWide.strict = true;
+    DeckSpec a4;
+    a4.slideWidth = 9906000;
+    a4.slideHeight = 6858000;
+    a4.slideType = "A4";
+    a4.firstSlideNumber = 5;
+    a4.notesWidth = 9144000;
+    a4.notesHeight = 6858000;
+    const std::pair<const char*, DeckSpec> decks[] = {
+        {"4:3 landscape", DeckSpec {}}, {"16:9 landscape", testing::widescreen()}, {"already portrait", tall},
+        {"strict 16:9", strictWide},    {"A4, first slide 5, landscape notes", a4}};
+
+    for (const auto& [name, spec] : decks) {
+        for (const int orientation : {portrait, landscape}) {
+            SCOPED_TRACE(std::string(name) + (orientation == portrait ? ", to portrait" : ", to landscape"));
+            ScratchFolder scratch;
+            const std::string original = scratch.file("original.pptx");
+            testing::buildDeck(original, spec);
+            const std::string deck = copyOf(scratch, original, "deck.pptx");
+
+            rotate(deck, orientation);
+
+            Application application;
+            const auto presentation = application.Presentations().Open(deck);
+            const auto pageSetup = presentation->PageSetup();
+            EXPECT_EQ(pageSetup->SlideSize(), 1);
+            EXPECT_EQ(pageSetup->FirstSlideNumber(), 1);
+            EXPECT_EQ(pageSetup->SlideOrientation(), orientation);
+            EXPECT_EQ(pageSetup->NotesOrientation(), orientation);
+            EXPECT_DOUBLE_EQ(pageSetup->SlideWidth(), orientation == portrait ? 540 : 720);
+            EXPECT_DOUBLE_EQ(pageSetup->SlideHeight(), orientation == portrait ? 720 : 540);
+            const auto sizes = testing::pageSizesOnDisk(deck);
+            EXPECT_EQ(sizes.notesWidth < sizes.notesHeight, orientation == portrait);
+            EXPECT_EQ(values(deck, "ppt/presentation.xml", "//*[local-name()='sldSz']/@type"),
+                      std::vector<std::string> {"screen4x3"});
+            testing::expectFaithfulRotation(original, deck);
+            EXPECT_EQ(scratch.names(), (std::vector<std::string> {"deck.pptx", "original.pptx"}));
+        }
+    }
+}
+
+// 16:9 to portrait: one factor, 0.5625, and the content centred vertically.
+TEST(PageSetUp, ScalesPositionsSizesAndTextByOneFactor)
+{
+    ScratchFolder scratch;
+    const std::string deck = scratch.file("deck.pptx");
+    testing::buildDeck(deck, testing::widescreen());
+    rotate(deck, portrait);
+
+    const auto boxes = testing::topLevelBoxes(deck, "ppt/slides/slide1.xml");
+    const testing::Box box = boxes.at("Box");
+    EXPECT_EQ(box.x, 514350);
+    EXPECT_EQ(box.y, 3671888);  // 1828800 * 0.5625 + (9144000 - 6858000 * 0.5625) / 2
+    EXPECT_EQ(box.cx, 2057400);
+    EXPECT_EQ(box.cy, 1028700);
+    EXPECT_EQ(boxes.count("Title"), 0u) << "a placeholder without geometry keeps inheriting it";
+    EXPECT_EQ(testing::topLevelBoxes(deck, "ppt/slideLayouts/slideLayout1.xml").at("Layout Title").x, 385763);
+
+    const std::string slide = "ppt/slides/slide1.xml";
+    using Values = std::vector<std::string>;
+    EXPECT_EQ(values(deck, slide, "//*[local-name()='r']/*[local-name()='rPr']/@sz"),
+              (Values {"1350", "1013", "788", "788", "788", "788"}));
+    EXPECT_EQ(values(deck, slide, "//*[local-name()='spPr']/*[local-name()='ln']/@w")[0], "7144");
+    EXPECT_EQ(values(deck, slide, "//*[local-name()='bodyPr']/@lIns")[0], "51435");
+    EXPECT_EQ(values(deck, slide, "//*[local-name()='spcPts']/@val")[0], "1350");
+    EXPECT_EQ(values(deck, slide, "//*[local-name()='pPr']/@marL")[0], "192881");
+    // A group's own offset and extent follow the page; its children keep the group's coordinates.
+    EXPECT_EQ(values(deck, slide, "//*[local-name()='grpSp']/*[local-name()='grpSpPr']/*/*/@*"),
+              (Values {"2812500", "4893188", "1125000", "562500", "0", "0", "4000000", "2000000"}));
+    EXPECT_EQ(values(deck, slide, "//*[local-name()='grpSp']/*[local-name()='sp']/*[local-name()='spPr']/*/*/@*"),
+              (Values {"100000", "200000", "3000000", "1500000"}));
+    EXPECT_EQ(values(deck, slide, "//*[local-name()='gridCol']/@w"), (Values {"1125000", "1125000"}));
+    EXPECT_EQ(values(deck, slide, "//*[local-name()='tr']/@h"), (Values {"208598", "208598"}));
+    EXPECT_EQ(values(deck, "ppt/slideMasters/slideMaster1.xml", "//*[local-name()='titleStyle']//@sz"),
+              (Values {"2475"}));
+    EXPECT_EQ(values(deck, "ppt/presentation.xml", "//*[local-name()='defaultTextStyle']//@sz"), (Values {"1013"}));
+}
+
+TEST(PageSetUp, SaveThatChangesNothingWritesNothing)
+{
+    ScratchFolder scratch;
+    const std::string deck = scratch.file("deck.pptx");
+    DeckSpec spec;
+    spec.slideWidth = 6858000;
+    spec.slideHeight = 9144000;
+    testing::buildDeck(deck, spec);
+    const std::string before = readFile(deck);
+    struct stat statusBefore {};
+    ::stat(deck.c_str(), &statusBefore);
+
+    rotate(deck, portrait);
+
+    struct stat statusAfter {};
+    ::stat(deck.c_str(), &statusAfter);
+    EXPECT_TRUE(readFile(deck) == before);
+    EXPECT_EQ(statusAfter.st_ino, statusBefore.st_ino);
+    EXPECT_EQ(statusAfter.st_mtim.tv_nsec, statusBefore.st_mtim.tv_nsec);
+}
+
+// Settings changed back and forth before one Save map the content once, from the size at open.
+// A second Save maps from the size the first one saved.
+TEST(PageSetUp, MapsOncePerSaveFromTheSizeAtOpen)
+{
+    ScratchFolder scratch;
+    const std::string once = scratch.file("once.pptx");
+    testing::buildDeck(once, testing::widescreen());
+    const std::string backAndForth = copyOf(scratch, once, "back-and-forth.pptx");
+    rotate(once, portrait);
+
+    Application application;
+    const auto presentation = application.Presentations().Open(backAndForth);
+    const auto pageSetup = presentation->PageSetup();
+    pageSetup->SlideSize(1);
+    for (const int orientation : {portrait, landscape, portrait, landscape, portrait})
+        pageSetup->SlideOrientation(orientation);
+    pageSetup->NotesOrientation(portrait);
+    pageSetup->FirstSlideNumber(1);
+    presentation->Save();
+    EXPECT_EQ(testing::entryBytes(backAndForth, "ppt/slides/slide1.xml"), testing::entryBytes(once, "ppt/slides/slide1.xml"));
+
+    const std::string portraitCopy = copyOf(scratch, backAndForth, "portrait.pptx");
+    pageSetup->SlideOrientation(landscape);
+    presentation->Save();
+    EXPECT_DOUBLE_EQ(pageSetup->SlideWidth(), 720);
+    testing::expectFaithfulRotation(portraitCopy, backAndForth);
+}
+
+TEST(ObjectModel, AnswersLikeThePresentationProgramAndFailsWith91AfterCloseOrQuit)
+{
+    ScratchFolder scratch;
+    const std::string first = scratch.file("first.pptx");
+    const std::string second = scratch.file("second.pptx");
+    testing::buildDeck(first);
+    testing::buildDeck(second, testing::widescreen());
+
+    Application application;
+    EXPECT_EQ(application.Name(), "Veltrano");
+    application.Visible(true);
+    EXPECT_TRUE(application.Visible());
+    const auto a = application.Presentations().Open(first);
+    const auto b = application.Presentations().Open(second);
+    EXPECT_EQ(application.ActivePresentation(), b);
+    EXPECT_EQ(application.Presentations().Count(), 2);
+    EXPECT_EQ(b->FullName(), second);
+    EXPECT_DOUBLE_EQ(b->PageSetup()->SlideWidth(), 960);
+    EXPECT_EQ(b->PageSetup()->SlideSize(), 7);
+
+    const auto numberOf = [](const std::function<void()>& action) {
+        try {
+            action();
+        } catch (const Failure& failure) {
+            return failure.number();
+        }
+        return 0;
+    };
+    const auto pageSetup = b->PageSetup();
+    EXPECT_EQ(numberOf([&] { pageSetup->SlideSize(2); }), failure::InvalidArgument);
+    EXPECT_EQ(numberOf([&] { pageSetup->SlideOrientation(3); }), failure::InvalidArgument);
+    EXPECT_EQ(numberOf([&] { pageSetup->FirstSlideNumber(-1); }), failure::InvalidArgument);
+    EXPECT_DOUBLE_EQ(pageSetup->SlideWidth(), 960) << "a refused value changes nothing";
+
+    b->Close();
+    EXPECT_EQ(application.ActivePresentation(), a);
+    EXPECT_EQ(numberOf([&] { pageSetup->SlideWidth(); }), failure::ObjectNotSet);
+    EXPECT_EQ(numberOf([&] { b->Save(); }), failure::ObjectNotSet);
+    EXPECT_EQ(numberOf([&] { b->Close(); }), failure::ObjectNotSet);
+
+    application.Quit();
+    EXPECT_EQ(numberOf([&] { a->PageSetup(); }), failure::ObjectNotSet);
+    EXPECT_EQ(numberOf([&] { application.Presentations(); }), failure::ObjectNotSet);
+    EXPECT_EQ(numberOf([&] { application.ActivePresentation(); }), failure::ObjectNotSet);
+}
+
+struct Refusal {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+    int number;
+    bool opens;  // refused only by Save
+};
+
+void writeMinimalPackage(const std::string& path, const std::string& presentationXml)
+{
+    testing::writeZip(
+        path, {{"[Content_Types].xml",
+                "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"><Override "
+                "PartName=\"/ppt/presentation.xml\" ContentType=\"application/vnd.openxmlformats-officedocument."
+                "presentationml.presentation.main+xml\"/></Types>"},
+               {"_rels/.rels",
+                "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
+                "Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+                "officeDocument\" Target=\"ppt/presentation.xml\"/></Relationships>"},
+               {"ppt/presentation.xml", presentationXml}});
+}
+
+TEST(Refusals, EachBadInputFailsClearlyAndLeavesTheFileAsItWas)
+{
+    const std::string pml = "xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\"";
+    const auto deckWith = [](std::function<void(DeckSpec&)> change) {
+        return [change](const std::string& path) {
+            DeckSpec spec = testing::widescreen();
+            change(spec);
+            testing::buildDeck(path, spec);
+        };
+    };
+    const Refusal refusals[] = {
+        {"plain text", [](const std::string& p) { testing::writeFile(p, "this is not a deck\n"); }, failure::NotAPresentation, false},
+        {"empty file", [](const std::string& p) { testing::writeFile(p, ""); }, failure::NotAPresentation, false},
+        {"truncated zip",
+         [](const std::string& p) {
+             testing::buildDeck(p);
+             const std::string bytes = readFile(p);
+             testing::writeFile(p, bytes.substr(0, bytes.size() / 2));
+         },
+         failure::Damaged, false},
+        {"zip of something else", [](const std::string& p) { testing::writeZip(p, {{"readme.txt", "hello"}}); },
+         failure::NotAPresentation, false},
+        {"word-processing document",
+         deckWith([](DeckSpec& s) {
+             s.mainContentType = "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml";
+         }),
+         failure::NotAPresentation, false},
+        {"main part missing",
+         [](const std::string& p) {
+             testing::writeZip(p, {{"[Content_Types].xml", "<Types/>"},
+                                   {"_rels/.rels",
+                                    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                                    "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                                    "relationships/officeDocument\" Target=\"ppt/presentation.xml\"/></Relationships>"}});
+         },
+         failure::Damaged, false},
+        {"malformed presentation part", [&](const std::string& p) { writeMinimalPackage(p, "<p:presentation " + pml + "><p:sldSz"); },
+         failure::Damaged, false},
+        {"presentation without slide size",
+         [&](const std::string& p) { writeMinimalPackage(p, "<p:presentation " + pml + "/>"); }, failure::Damaged, false},
+        {"malformed slide", deckWith([](DeckSpec& s) { s.slideXmlOverride = "<p:sld><p:cSld>"; }), failure::Damaged, true},
+        {"slide that inflates out of proportion",
+         deckWith([&](DeckSpec& s) { s.slideXmlOverride = "<p:sld " + pml + ">" + std::string(4 << 20, ' ') + "</p:sld>"; }),
+         failure::Damaged, true},
+        {"legacy .ppt", [](const std::string& p) { testing::writeFile(p, testing::compoundFileWithStream("PowerPoint Document")); },
+         failure::UnsupportedFormat, false},
+        {"encrypted .pptx", [](const std::string& p) { testing::writeFile(p, testing::compoundFileWithStream("EncryptedPackage")); },
+         failure::PasswordProtected, false},
+        {"OpenDocument presentation",
+         [](const std::string& p) {
+             testing::writeZip(p, {{"mimetype", "application/vnd.oasis.opendocument.presentation", true}, {"content.xml", "<x/>"}});
+         },
+         failure::UnsupportedFormat, false},
+        {"flat OpenDocument presentation",
+         [](const std::string& p) {
+             testing::writeFile(p, "<?xml version=\"1.0\"?><office:document xmlns:office=\"urn:oasis:names:tc:"
+                                   "opendocument:xmlns:office:1.0\" office:mimetype=\"application/vnd.oasis."
+                                   "opendocument.presentation\"/>");
+         },
+         failure::UnsupportedFormat, false},
+        {"protected against changes", deckWith([](DeckSpec& s) { s.modifyVerifier = true; }), failure::ProtectedAgainstChanges, true},
+        {"digitally signed", deckWith([](DeckSpec& s) { s.signature = true; }), failure::DigitallySigned, true},
+        {"folder", [](const std::string& p) { std::filesystem::create_directory(p); }, failure::FileAccess, false},
+        {"missing file", [](const std::string&) {}, failure::FileNotFound, false},
+    };
+    for (const Refusal& refusal : refusals) {
+        SCOPED_TRACE(refusal.name);
+        ScratchFolder scratch;
+        const std::string path = scratch.file("deck.pptx");
+        refusal.make(path);
+        const bool isFile = std::filesystem::is_regular_file(path);
+        const std::string before = isFile ? readFile(path) : "";
+        const auto namesBefore = scratch.names();
+
+        bool opened = false;
+        try {
+            Application application;
+            const auto presentation = application.Presentations().Open(path);
+            opened = true;
+            presentation->PageSetup()->SlideSize(1);
+            presentation->PageSetup()->SlideOrientation(portrait);
+            presentation->Save();
+            ADD_FAILURE() << "not refused";
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure.number(), refusal.number);
+            EXPECT_NE(failure.description().find("\"" + path + "\""), std::string::npos) << failure.description();
+        }
+        EXPECT_EQ(opened, refusal.opens);
+        if (isFile) {
+            EXPECT_TRUE(readFile(path) == before) << "the file was changed";
+        }
+        EXPECT_EQ(scratch.names(), namesBefore) << "a temporary file was left";
+    }
+}
+
+}  // namespace
+}  // namespace veltrano::engine
