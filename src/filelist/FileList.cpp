@@ -33,7 +33,7 @@ QString FileList::textAt(int position) const
 void FileList::AppendPath(const QString& path)
 {
     auto* item = new QTreeWidgetItem(QStringList{path});
-    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled);
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
     widget_.addTopLevelItem(item);
 }
 
