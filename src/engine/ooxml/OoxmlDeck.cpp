@@ -107,14 +107,14 @@ public:
         if (wanted.slide != layout_.slide) {
             const PageMapping mapping = PageMapping::between(layout_.slide, wanted.slide);
             for (const std::string& part : slideParts())
-                replacements[part] = mapped(part, mapping);
+                addIfChanged(replacements, part, mapping);
             // Text outside placeholders takes its defaults from here.
             scaleSizes(child(root_, presentationMl, "defaultTextStyle"), mapping.scale);
         }
         if (wanted.notes != layout_.notes) {
             const PageMapping mapping = PageMapping::between(layout_.notes, wanted.notes);
             for (const std::string& part : notesParts())
-                replacements[part] = mapped(part, mapping);
+                addIfChanged(replacements, part, mapping);
         }
         writeLayout(wanted);
         replacements[presentationPart_] = serialize(*presentation_);
@@ -220,11 +220,16 @@ private:
             setNumber(root_, "firstSlideNum", wanted.firstSlideNumber);
     }
 
-    std::string mapped(const std::string& part, const PageMapping& mapping) const
+    // A page with nothing to map keeps its entry as it was, compressed bytes and all.
+    void addIfChanged(std::map<std::string, std::string>& replacements, const std::string& part,
+                      const PageMapping& mapping) const
     {
-        const auto document = readXmlPart(*package_, part);
+        const std::string original = package_->read(part);
+        const auto document = parseXmlPart(*package_, part, original);
         mapPagePart(document->document_element(), mapping);
-        return serialize(*document);
+        std::string bytes = serialize(*document);
+        if (bytes != original)
+            replacements[part] = std::move(bytes);
     }
 
     std::vector<std::string> slideParts() const

@@ -39,7 +39,12 @@ bool nestsTooDeeply(const pugi::xml_node& root)
 
 std::unique_ptr<pugi::xml_document> readXmlPart(const ZipPackage& package, const std::string& partName)
 {
-    const std::string bytes = package.read(partName);
+    return parseXmlPart(package, partName, package.read(partName));
+}
+
+std::unique_ptr<pugi::xml_document> parseXmlPart(const ZipPackage& package, const std::string& partName,
+                                                 const std::string& bytes)
+{
     auto document = std::make_unique<pugi::xml_document>();
     const unsigned flags = pugi::parse_full & ~pugi::parse_doctype;
     const pugi::xml_parse_result result = document->load_buffer(bytes.data(), bytes.size(), flags);

@@ -16,6 +16,10 @@ namespace veltrano::engine::ooxml {
 // is not well-formed.
 std::unique_ptr<pugi::xml_document> readXmlPart(const ZipPackage& package, const std::string& partName);
 
+// The same for bytes already read from the part.
+std::unique_ptr<pugi::xml_document> parseXmlPart(const ZipPackage& package, const std::string& partName,
+                                                 const std::string& bytes);
+
 // The part's bytes again, in UTF-8.
 std::string serialize(pugi::xml_document& document);
 

@@ -1,0 +1,96 @@
+// Every file of the shared corpus either re-orients faithfully or is refused with a clear
+// description and left byte for byte as it was. Skipped when the corpus is absent.
+#include "DeckInspection.h"
+#include "Scratch.h"
+
+#include "engine/Application.h"
+#include "engine/EngineFailure.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <map>
+
+namespace veltrano::engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool isOoxmlName(const fs::path& path)
+{
+    static const char* const extensions[] = {".pptx", ".pptm", ".ppsx", ".ppsm", ".potx", ".potm"};
+    const std::string extension = path.extension().string();
+    return std::find(std::begin(extensions), std::end(extensions), extension) != std::end(extensions);
+}
+
+// OOXML-named files the corpus holds on purpose to be refused, with the reason.
+const std::map<std::string, int> expectedRefusals = {
+    {"poi/Divino_Revelado.pptx", failure::Damaged},
+    {"poi/clusterfuzz-testcase-minimized-POIXSLFFuzzer-6254434927378432.pptx", failure::Damaged},
+    {"poi/hello-world-signed.pptx", failure::DigitallySigned},
+    {"tika/testPPT_protected_passtika.pptx", failure::PasswordProtected},
+};
+
+TEST(Corpus, EveryFileReorientsOrIsRefusedUntouched)
+{
+    const fs::path corpus = VELTRANO_CORPUS_DIR;
+    if (!fs::is_directory(corpus))
+        GTEST_SKIP() << "no corpus at " << corpus;
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(corpus)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file() && name != "README.md" && name != "MANIFEST.tsv" && name != "SHA256SUMS")
+            files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    ASSERT_FALSE(files.empty());
+
+    for (const fs::path& original : files) {
+        const std::string relative = fs::relative(original, corpus).string();
+        SCOPED_TRACE(relative);
+        testing::ScratchFolder scratch;
+        const std::string deck = scratch.file(original.filename().string());
+        fs::copy_file(original, deck);
+        ::chmod(deck.c_str(), 0644);
+        try {
+            Application application;
+            const auto presentation = application.Presentations().Open(deck);
+            const auto pageSetup = presentation->PageSetup();
+            pageSetup->SlideSize(1);
+            pageSetup->FirstSlideNumber(1);
+            pageSetup->SlideOrientation(PageSetup::msoOrientationVertical);
+            pageSetup->NotesOrientation(PageSetup::msoOrientationVertical);
+            presentation->Save();
+            presentation->Close();
+            application.Quit();
+        } catch (const Failure& failure) {
+            std::cout << "refused: " << relative << ": " << failure.description() << " (" << failure.number() << ")\n";
+            EXPECT_NE(failure.description().find(deck), std::string::npos);
+            EXPECT_TRUE(testing::readFile(deck) == testing::readFile(original.string())) << "a refused file was changed";
+            EXPECT_EQ(scratch.names().size(), 1u) << "a temporary file was left";
+            if (isOoxmlName(original)) {
+                const auto expected = expectedRefusals.find(relative);
+                EXPECT_TRUE(expected != expectedRefusals.end() && expected->second == failure.number())
+                    << "refused unexpectedly";
+            }
+            continue;
+        }
+        EXPECT_EQ(expectedRefusals.count(relative), 0u) << "should have been refused";
+        Application application;
+        const auto pageSetup = application.Presentations().Open(deck)->PageSetup();
+        EXPECT_DOUBLE_EQ(pageSetup->SlideWidth(), 540);
+        EXPECT_DOUBLE_EQ(pageSetup->SlideHeight(), 720);
+        EXPECT_EQ(pageSetup->NotesOrientation(), PageSetup::msoOrientationVertical);
+        EXPECT_EQ(pageSetup->FirstSlideNumber(), 1);
+        if (fs::path(deck).extension() != ".odp" && fs::path(deck).extension() != ".otp")
+            testing::expectFaithfulRotation(original.string(), deck);
+        EXPECT_EQ(scratch.names().size(), 1u) << "a temporary file was left";
+    }
+}
+
+}  // namespace
+}  // namespace veltrano::engine

@@ -1,0 +1,53 @@
+// veltrano-rotate as a user runs it: one line per file, exit status 0 only when all were done.
+#include "DeckBuilder.h"
+#include "DeckInspection.h"
+#include "Process.h"
+#include "Scratch.h"
+
+#include <gtest/gtest.h>
+
+namespace veltrano::engine {
+namespace {
+
+using testing::runProgram;
+
+TEST(RotateTool, ReorientsEachFileAndReportsEveryFailure)
+{
+    testing::ScratchFolder scratch;
+    const std::string wide = scratch.file("wide.pptx");
+    const std::string classic = scratch.file("classic deck.pptx");
+    const std::string legacy = scratch.file("old.ppt");
+    testing::buildDeck(wide, testing::widescreen());
+    testing::buildDeck(classic);
+    testing::writeFile(legacy, testing::compoundFileWithStream("PowerPoint Document"));
+
+    const auto result = runProgram({VELTRANO_ROTATE_PATH, wide, legacy, classic});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.output, "done: " + wide + "\nfailed: " + legacy + ": The file \"" + legacy
+                                 + "\" is in the PowerPoint 97-2003 format (.ppt), which Veltrano cannot change. "
+                                   "Save it as .pptx first. (failure 31002)\ndone: "
+                                 + classic + "\n");
+    for (const std::string& deck : {wide, classic}) {
+        const auto sizes = testing::pageSizesOnDisk(deck);
+        EXPECT_EQ(sizes.slideWidth, 6858000);
+        EXPECT_EQ(sizes.slideHeight, 9144000);
+    }
+
+    const auto back = runProgram({VELTRANO_ROTATE_PATH, "--landscape", wide, classic});
+    EXPECT_EQ(back.exitCode, 0) << back.output;
+    EXPECT_EQ(testing::pageSizesOnDisk(wide).slideWidth, 9144000);
+    EXPECT_EQ(testing::pageSizesOnDisk(wide).notesWidth, 9144000);
+}
+
+TEST(RotateTool, RefusesToRunWithoutFilesOrWithUnknownOptions)
+{
+    for (const auto& arguments : {std::vector<std::string> {VELTRANO_ROTATE_PATH},
+                                  std::vector<std::string> {VELTRANO_ROTATE_PATH, "--sideways", "x.pptx"}}) {
+        const auto result = runProgram(arguments);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_NE(result.output.find("Usage: veltrano-rotate"), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace veltrano::engine
