@@ -112,11 +112,11 @@ std::string picture()
            "cy=\"1000000\"/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></p:spPr></p:pic>";
 }
 
-std::string png(std::size_t size)
+std::string png(std::size_t size, unsigned seed = 42)
 {
     // A picture whose bytes do not compress, so any recompression would show.
     std::string bytes = "\x89PNG\r\n\x1a\n";
-    std::mt19937 random(42);
+    std::mt19937 random(seed);
     while (bytes.size() < size)
         bytes += static_cast<char>(random());
     return bytes;
@@ -263,7 +263,7 @@ void buildDeck(const std::string& path, const DeckSpec& spec)
             slide = spec.slideXmlOverride;
         entries.push_back({"ppt/slides/slide" + index + ".xml", slide});
         std::vector<std::pair<std::string, std::string>> slideRels = {{"slideLayout", "../slideLayouts/slideLayout1.xml"},
-                                                                     {"image", "../media/image1.png"}};
+                                                                     {"image", spec.picturePerSlide ? "../media/image" + index + ".png" : "../media/image1.png"}};
         if (spec.notes)
             slideRels.push_back({"notesSlide", "../notesSlides/notesSlide" + index + ".xml"});
         entries.push_back({"ppt/slides/_rels/slide" + index + ".xml.rels", rels(slideRels, n)});
@@ -287,8 +287,8 @@ void buildDeck(const std::string& path, const DeckSpec& spec)
                                + box("Handout Box", 2, "0", "0", 2971800, 457200) + treeEnd() + colorMap + "</p:handoutMaster>"});
         entries.push_back({"ppt/handoutMasters/_rels/handoutMaster1.xml.rels", rels({{"theme", "../theme/theme1.xml"}}, n)});
     }
-    if (spec.picture)
-        entries.push_back({"ppt/media/image1.png", png(200000), true});
+    for (int i = 1; spec.picture && i <= (spec.picturePerSlide ? spec.slides : 1); ++i)
+        entries.push_back({"ppt/media/image" + std::to_string(i) + ".png", png(spec.pictureSize, static_cast<unsigned>(i)), true});
     if (spec.signature)
         entries.push_back({"_xmlsignatures/origin.sigs", ""});
     writeZip(path, entries);

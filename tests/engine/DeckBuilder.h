@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,7 +23,9 @@ struct DeckSpec {
     bool notes = true;      // notes master, handout master and a notes page per slide
     bool group = true;
     bool table = true;
-    bool picture = true;    // a 200 kB picture, stored as it is
+    bool picture = true;    // a picture that does not compress, stored as it is
+    std::size_t pictureSize = 200000;
+    bool picturePerSlide = false;  // every slide its own picture instead of one shared
     bool modifyVerifier = false;
     bool signature = false;
     std::string mainContentType = "application/vnd.openxmlformats-officedocument.presentationml.presentation.main+xml";

@@ -262,9 +262,12 @@ void ZipPackage::save(const std::map<std::string, std::string>& replacements)
             zip_unchange_all(archive_);
             damaged("the part \"" + name + "\" cannot be replaced");
         }
-        // A part stored uncompressed stays so (ODF's mimetype must); the rest are deflated.
-        const zip_int32_t method = stat.comp_method == ZIP_CM_STORE ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
-        zip_set_file_compression(archive_, *index, method, 0);
+        // A part stored uncompressed stays so (ODF's mimetype must); the rest are deflated at
+        // zlib's usual level: libzip's own default, the strongest, costs more than the rest of a save.
+        if (stat.comp_method == ZIP_CM_STORE)
+            zip_set_file_compression(archive_, *index, ZIP_CM_STORE, 0);
+        else
+            zip_set_file_compression(archive_, *index, ZIP_CM_DEFLATE, 6);
     }
     context_->failure = nullptr;
     if (zip_close(archive_) != 0) {

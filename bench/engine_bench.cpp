@@ -1,0 +1,240 @@
+// Benchmark of the engine: decks it makes itself, re-oriented one by one. Prints the median time
+// per file, its ratio to plainly copying the same file in the same run (the I/O floor), the peak
+// memory of a process that re-orients one such deck, and, when LibreOffice is installed, LibreOffice's best
+// case on the same decks (office kept running, one client for all files).
+#include "DeckBuilder.h"
+
+#include "engine/Application.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using veltrano::engine::Application;
+using veltrano::engine::PageSetup;
+using veltrano::engine::testing::DeckSpec;
+using Clock = std::chrono::steady_clock;
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// The I/O floor: read the file, write a copy, flush it to disk (as a save does).
+void copyAndSync(const std::string& from, const std::string& to)
+{
+    const int in = ::open(from.c_str(), O_RDONLY);
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<char> buffer(1 << 20);
+    ssize_t n;
+    while ((n = ::read(in, buffer.data(), buffer.size())) > 0) {
+        if (::write(out, buffer.data(), static_cast<std::size_t>(n)) != n)
+            break;
+    }
+    ::fsync(out);
+    ::close(in);
+    ::close(out);
+}
+
+void rotate(const std::string& path)
+{
+    Application application;
+    application.Visible(true);
+    application.Presentations().Open(path);
+    const auto presentation = application.ActivePresentation();
+    const auto pageSetup = presentation->PageSetup();
+    pageSetup->SlideSize(PageSetup::ppSlideSizeOnScreen);
+    pageSetup->FirstSlideNumber(1);
+    pageSetup->SlideOrientation(PageSetup::msoOrientationVertical);
+    pageSetup->NotesOrientation(PageSetup::msoOrientationVertical);
+    presentation->Save();
+    presentation->Close();
+    application.Quit();
+}
+
+double seconds(Clock::duration duration)
+{
+    return std::chrono::duration<double>(duration).count();
+}
+
+// Runs a program, waits for it; its peak resident memory in kB, or nothing when it failed.
+std::optional<long> peakMemoryOf(std::vector<std::string> arguments, std::string* output = nullptr)
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return std::nullopt;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    std::string text;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<std::size_t>(n));
+    ::close(fds[0]);
+    if (spawned != 0)
+        return std::nullopt;
+    int status = 0;
+    rusage usage {};
+    ::wait4(child, &status, 0, &usage);
+    if (output)
+        *output = text;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    return usage.ru_maxrss;
+}
+
+bool libreOfficeAvailable()
+{
+    std::string out;
+    return peakMemoryOf({"soffice", "--version"}, &out).has_value()
+        && peakMemoryOf({"/usr/bin/python3", "-c", "import uno"}).has_value();
+}
+
+struct Kind {
+    std::string name;
+    DeckSpec spec;
+    int files;
+    bool compareWithLibreOffice;
+};
+
+DeckSpec pictureDeck(std::size_t pictureSize)
+{
+    DeckSpec spec = veltrano::engine::testing::widescreen();
+    spec.slides = 30;
+    spec.notes = false;
+    spec.picturePerSlide = true;
+    spec.pictureSize = pictureSize;
+    return spec;
+}
+
+DeckSpec textDeck(int slides)
+{
+    DeckSpec spec = veltrano::engine::testing::widescreen();
+    spec.slides = slides;
+    spec.picture = false;
+    spec.notes = true;
+    return spec;
+}
+
+}  // namespace
+
+// Peak resident memory of this process in kB, as the kernel counts it.
+long peakResidentMemory()
+{
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    char line[256];
+    long peak = -1;
+    while (status && std::fgets(line, sizeof line, status)) {
+        if (std::sscanf(line, "VmHWM: %ld kB", &peak) == 1)
+            break;
+    }
+    if (status)
+        std::fclose(status);
+    return peak;
+}
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::string(argv[1]) == "--peak-memory") {
+        rotate(argv[2]);
+        std::printf("%ld\n", peakResidentMemory());
+        return 0;
+    }
+    const std::string selfPath = fs::canonical("/proc/self/exe").string();
+    const fs::path folder = fs::temp_directory_path() / ("veltrano-bench-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const bool withLibreOffice = libreOfficeAvailable();
+    const Kind kinds[] = {
+        {"30 slides, each with its own 2 MB picture", pictureDeck(2 << 20), 7, false},
+        {"30 slides, each with its own 8 MB picture", pictureDeck(8 << 20), 3, false},
+        {"300 text slides with notes", textDeck(300), 7, true},
+        {"50 text slides with notes", textDeck(50), 11, true},
+    };
+
+    std::printf("%-44s %10s %12s %10s %10s %12s %10s\n", "deck", "size", "per file", "copy", "x copy", "peak memory",
+                "LibreOffice");
+    for (const Kind& kind : kinds) {
+        const std::string master = (folder / "master.pptx").string();
+        veltrano::engine::testing::buildDeck(master, kind.spec);
+        std::vector<double> rotateTimes;
+        std::vector<double> copyTimes;
+        for (int i = 0; i < kind.files; ++i) {
+            const std::string copy = (folder / ("copy" + std::to_string(i) + ".pptx")).string();
+            const std::string deck = (folder / ("deck" + std::to_string(i) + ".pptx")).string();
+            fs::copy_file(master, deck, fs::copy_options::overwrite_existing);
+            ::sync();  // neither timing pays for flushing the other's writes
+            fs::remove(copy);
+            auto start = Clock::now();
+            copyAndSync(master, copy);
+            copyTimes.push_back(seconds(Clock::now() - start));
+            ::sync();
+            start = Clock::now();
+            rotate(deck);
+            rotateTimes.push_back(seconds(Clock::now() - start));
+        }
+        const std::string measured = (folder / "measured.pptx").string();
+        fs::copy_file(master, measured, fs::copy_options::overwrite_existing);
+        // Measured in a process of its own that does nothing else: this one holds the decks it built.
+        std::string report;
+        peakMemoryOf({selfPath, "--peak-memory", measured}, &report);
+        const long peak = std::atol(report.c_str());
+
+        std::string office = "-";
+        if (kind.compareWithLibreOffice && withLibreOffice) {
+            std::vector<std::string> arguments = {"/usr/bin/python3", LIBREOFFICE_SCRIPT, (folder / "profile").string()};
+            for (int i = 0; i < 5; ++i) {
+                const std::string deck = (folder / ("office" + std::to_string(i) + ".pptx")).string();
+                fs::copy_file(master, deck, fs::copy_options::overwrite_existing);
+                arguments.push_back(deck);
+            }
+            std::string output;
+            peakMemoryOf(arguments, &output);
+            const auto at = output.find("median_seconds=");
+            if (at != std::string::npos) {
+                const double officeSeconds = std::atof(output.c_str() + at + 15);
+                char text[64];
+                std::snprintf(text, sizeof text, "%.0f ms (%.0fx)", officeSeconds * 1000,
+                              officeSeconds / median(rotateTimes));
+                office = text;
+            }
+        }
+        std::printf("%-44s %8.1f MB %9.2f ms %7.2f ms %9.2fx %9ld kB %s\n", kind.name.c_str(),
+                    static_cast<double>(fs::file_size(master)) / (1 << 20), median(rotateTimes) * 1000,
+                    median(copyTimes) * 1000, median(rotateTimes) / median(copyTimes), peak,
+                    office.c_str());
+        std::fflush(stdout);
+    }
+    if (!withLibreOffice)
+        std::printf("LibreOffice (soffice and python3-uno) is not installed: no comparison.\n");
+    fs::remove_all(folder);
+    return 0;
+}
