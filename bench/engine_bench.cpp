@@ -2,9 +2,10 @@
 // per file, its ratio to plainly copying the same file in the same run (the I/O floor), the peak
 // memory of a process that re-orients one such deck, and, when LibreOffice is installed, LibreOffice's best
 // case on the same decks (office kept running, one client for all files).
+#include "BatchRun.h"
 #include "DeckBuilder.h"
 
-#include "engine/Application.h"
+#include "engine/PageSetup.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -27,7 +28,6 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
-using veltrano::engine::Application;
 using veltrano::engine::PageSetup;
 using veltrano::engine::testing::DeckSpec;
 using Clock = std::chrono::steady_clock;
@@ -57,18 +57,7 @@ void copyAndSync(const std::string& from, const std::string& to)
 
 void rotate(const std::string& path)
 {
-    Application application;
-    application.Visible(true);
-    application.Presentations().Open(path);
-    const auto presentation = application.ActivePresentation();
-    const auto pageSetup = presentation->PageSetup();
-    pageSetup->SlideSize(PageSetup::ppSlideSizeOnScreen);
-    pageSetup->FirstSlideNumber(1);
-    pageSetup->SlideOrientation(PageSetup::msoOrientationVertical);
-    pageSetup->NotesOrientation(PageSetup::msoOrientationVertical);
-    presentation->Save();
-    presentation->Close();
-    application.Quit();
+    veltrano::engine::testing::rotateLikeTheBatchRun(path, PageSetup::msoOrientationVertical);
 }
 
 double seconds(Clock::duration duration)

@@ -1,5 +1,6 @@
 // Every file of the shared corpus either re-orients faithfully or is refused with a clear
 // description and left byte for byte as it was. Skipped when the corpus is absent.
+#include "BatchRun.h"
 #include "DeckInspection.h"
 #include "Scratch.h"
 
@@ -57,16 +58,7 @@ TEST(Corpus, EveryFileReorientsOrIsRefusedUntouched)
         fs::copy_file(original, deck);
         ::chmod(deck.c_str(), 0644);
         try {
-            Application application;
-            const auto presentation = application.Presentations().Open(deck);
-            const auto pageSetup = presentation->PageSetup();
-            pageSetup->SlideSize(1);
-            pageSetup->FirstSlideNumber(1);
-            pageSetup->SlideOrientation(PageSetup::msoOrientationVertical);
-            pageSetup->NotesOrientation(PageSetup::msoOrientationVertical);
-            presentation->Save();
-            presentation->Close();
-            application.Quit();
+            testing::rotateLikeTheBatchRun(deck, PageSetup::msoOrientationVertical);
         } catch (const Failure& failure) {
             std::cout << "refused: " << relative << ": " << failure.description() << " (" << failure.number() << ")\n";
             EXPECT_NE(failure.description().find(deck), std::string::npos);

@@ -1,5 +1,6 @@
 // The engine through its object model, on decks the tests build: what the page set-up gives,
 // what lands on disk, and what is refused.
+#include "BatchRun.h"
 #include "DeckBuilder.h"
 #include "DeckInspection.h"
 #include "Scratch.h"
@@ -26,21 +27,9 @@ using testing::readFile;
 constexpr int portrait = PageSetup::msoOrientationVertical;
 constexpr int landscape = PageSetup::msoOrientationHorizontal;
 
-// The four page set-up writes of the batch run, then Save, Close and Quit.
 void rotate(const std::string& path, int orientation)
 {
-    Application application;
-    application.Visible(true);
-    application.Presentations().Open(path);
-    const auto presentation = application.ActivePresentation();
-    const auto pageSetup = presentation->PageSetup();
-    pageSetup->SlideSize(PageSetup::ppSlideSizeOnScreen);
-    pageSetup->FirstSlideNumber(1);
-    pageSetup->SlideOrientation(orientation);
-    pageSetup->NotesOrientation(orientation);
-    presentation->Save();
-    presentation->Close();
-    application.Quit();
+    testing::rotateLikeTheBatchRun(path, orientation);
 }
 
 std::string copyOf(const ScratchFolder& scratch, const std::string& path, const std::string& name)
