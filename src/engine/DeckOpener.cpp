@@ -2,6 +2,7 @@
 
 #include "engine/EngineFailure.h"
 #include "engine/FormatDetection.h"
+#include "engine/odf/OdfDeck.h"
 #include "engine/ooxml/OoxmlDeck.h"
 #include "engine/package/SourceFile.h"
 #include "engine/package/ZipPackage.h"
@@ -30,8 +31,7 @@ std::unique_ptr<Deck> openDeck(const std::string& path)
         case DeckFamily::OoxmlPackage:
             return ooxml::openOoxmlDeck(std::move(package));
         case DeckFamily::OdfPresentation:
-            refuse(failure::UnsupportedFormat, path,
-                   "is an OpenDocument presentation, which Veltrano cannot change yet. Save it as .pptx first.");
+            return odf::openOdfDeck(std::move(package));
         case DeckFamily::StarOfficeImpress:
             refuse(failure::UnsupportedFormat, path,
                    "is in the old OpenOffice.org 1 format, which Veltrano cannot change. Save it as .pptx first.");
@@ -53,8 +53,7 @@ std::unique_ptr<Deck> openDeck(const std::string& path)
         }
     case Container::Xml:
         if (familyOfXml(prefix) == DeckFamily::OdfFlatPresentation)
-            refuse(failure::UnsupportedFormat, path,
-                   "is a flat OpenDocument presentation (.fodp), which Veltrano cannot change yet.");
+            return odf::openFlatOdfDeck(std::move(file));
         refuse(failure::NotAPresentation, path, "is an XML file but not a presentation.");
     case Container::Other:
         break;

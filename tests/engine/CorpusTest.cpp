@@ -78,7 +78,8 @@ TEST(Corpus, EveryFileReorientsOrIsRefusedUntouched)
         EXPECT_DOUBLE_EQ(pageSetup->SlideHeight(), 720);
         EXPECT_EQ(pageSetup->NotesOrientation(), PageSetup::msoOrientationVertical);
         EXPECT_EQ(pageSetup->FirstSlideNumber(), 1);
-        if (fs::path(deck).extension() != ".odp" && fs::path(deck).extension() != ".otp")
+        if (fs::path(deck).extension() != ".odp" && fs::path(deck).extension() != ".otp"
+            && fs::path(deck).extension() != ".fodp")
             testing::expectFaithfulRotation(original.string(), deck);
         EXPECT_EQ(scratch.names().size(), 1u) << "a temporary file was left";
     }

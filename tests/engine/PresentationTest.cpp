@@ -298,18 +298,18 @@ TEST(Refusals, EachBadInputFailsClearlyAndLeavesTheFileAsItWas)
          failure::UnsupportedFormat, false},
         {"encrypted .pptx", [](const std::string& p) { testing::writeFile(p, testing::compoundFileWithStream("EncryptedPackage")); },
          failure::PasswordProtected, false},
-        {"OpenDocument presentation",
+        {"OpenDocument presentation without manifest",
          [](const std::string& p) {
              testing::writeZip(p, {{"mimetype", "application/vnd.oasis.opendocument.presentation", true}, {"content.xml", "<x/>"}});
          },
-         failure::UnsupportedFormat, false},
-        {"flat OpenDocument presentation",
+         failure::Damaged, false},
+        {"flat OpenDocument presentation without body",
          [](const std::string& p) {
              testing::writeFile(p, "<?xml version=\"1.0\"?><office:document xmlns:office=\"urn:oasis:names:tc:"
                                    "opendocument:xmlns:office:1.0\" office:mimetype=\"application/vnd.oasis."
                                    "opendocument.presentation\"/>");
          },
-         failure::UnsupportedFormat, false},
+         failure::Damaged, false},
         {"protected against changes", deckWith([](DeckSpec& s) { s.modifyVerifier = true; }), failure::ProtectedAgainstChanges, true},
         {"digitally signed", deckWith([](DeckSpec& s) { s.signature = true; }), failure::DigitallySigned, true},
         {"folder", [](const std::string& p) { std::filesystem::create_directory(p); }, failure::FileAccess, false},
