@@ -115,18 +115,43 @@ void AtomicWriter::fail(int err, const std::string& action)
     throw systemFailure(err, original_.path(), action);
 }
 
-void AtomicWriter::write(const void* data, std::size_t size)
+void AtomicWriter::writeAt(std::uint64_t offset, const char* data, std::size_t size)
 {
-    const auto* bytes = static_cast<const char*>(data);
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t n = ::pwrite(fd_, bytes + done, size - done, static_cast<off_t>(position_ + done));
+        const ssize_t n = ::pwrite(fd_, data + done, size - done, static_cast<off_t>(offset + done));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
             fail(errno, "cannot be written");
         }
         done += static_cast<std::size_t>(n);
+    }
+}
+
+void AtomicWriter::flush()
+{
+    if (!pending_.empty()) {
+        writeAt(pendingOffset_, pending_.data(), pending_.size());
+        pending_.clear();
+    }
+}
+
+void AtomicWriter::write(const void* data, std::size_t size)
+{
+    constexpr std::size_t chunk = 256 * 1024;
+    if (pending_.empty() || pendingOffset_ + pending_.size() != position_) {
+        flush();
+        pendingOffset_ = position_;
+    }
+    const auto* bytes = static_cast<const char*>(data);
+    if (size >= chunk) {
+        flush();
+        writeAt(position_, bytes, size);
+    } else {
+        pending_.insert(pending_.end(), bytes, bytes + size);
+        if (pending_.size() >= chunk)
+            flush();
     }
     position_ += size;
     end_ = std::max(end_, position_);
@@ -142,6 +167,7 @@ void AtomicWriter::seek(std::int64_t offset, int whence)
     const std::int64_t target = base + offset;
     if (target < 0)
         fail(EINVAL, "cannot be written");
+    flush();
     position_ = static_cast<std::uint64_t>(target);
 }
 
@@ -174,6 +200,7 @@ void AtomicWriter::commit()
 {
     if (fd_ < 0)
         throw Failure(failure::FileAccess, "The file " + quoted(original_.path()) + " cannot be written.");
+    flush();
     if (::ftruncate(fd_, static_cast<off_t>(end_)) != 0 || ::fsync(fd_) != 0)
         fail(errno, "cannot be written");
     // Permissions as they are now: someone may have changed them since the deck was opened.

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace veltrano::engine {
 
@@ -30,6 +31,8 @@ public:
 
 private:
     void fail(int err, const std::string& action);
+    void flush();
+    void writeAt(std::uint64_t offset, const char* data, std::size_t size);
     void linkTemporaryName();
     void removeTemporaryName();
 
@@ -42,6 +45,9 @@ private:
     bool unnamed_ = false;
     std::uint64_t position_ = 0;
     std::uint64_t end_ = 0;
+    // libzip writes in small pieces; they are gathered here and written in large ones.
+    std::vector<char> pending_;
+    std::uint64_t pendingOffset_ = 0;
 };
 
 // Throws when the file or its folder is marked read-only for the current user. Checked from
