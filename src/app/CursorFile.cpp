@@ -18,11 +18,11 @@ QPoint hotSpotOf(const QString& path, const QPixmap& pixmap)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {-1, -1};
-    const QByteArray head = file.read(14);
-    if (head.size() < 14 || qFromLittleEndian<quint16>(head.constData() + 2) != 2)
+    char head[14];
+    if (file.read(head, sizeof head) != sizeof head || qFromLittleEndian<quint16>(head + 2) != 2)
         return {-1, -1};
-    const int x = qFromLittleEndian<quint16>(head.constData() + 10);
-    const int y = qFromLittleEndian<quint16>(head.constData() + 12);
+    const int x = qFromLittleEndian<quint16>(head + 10);
+    const int y = qFromLittleEndian<quint16>(head + 12);
     if (x >= pixmap.width() || y >= pixmap.height())
         return {-1, -1};
     return {x, y};

@@ -9,6 +9,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QFile>
 #include <QHeaderView>
 #include <QImage>
@@ -224,6 +225,35 @@ TEST_F(FormLoadTest, LoadsTheHandCursorWhenItsFileIsThereAndReportsADamagedOne)
         EXPECT_EQ(second.cursor().shape(), Qt::PointingHandCursor);
         EXPECT_EQ(second.windowTitle(), "Veltrano");
     }
+}
+
+// A 16 x 16 cursor file: the icon directory with type 2, one entry that keeps the hot spot where an
+// icon keeps planes and bit count, then a 32-bit bitmap (XOR image, then the AND mask).
+QByteArray cursorFile(quint16 hotX, quint16 hotY)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    const quint32 imageSize = 40 + 16 * 16 * 4 + 16 * 4;
+    out << quint16(0) << quint16(2) << quint16(1);
+    out << quint8(16) << quint8(16) << quint8(0) << quint8(0) << hotX << hotY << imageSize << quint32(22);
+    out << quint32(40) << qint32(16) << qint32(32) << quint16(1) << quint16(32) << quint32(0) << quint32(0)
+        << qint32(0) << qint32(0) << quint32(0) << quint32(0);
+    for (int pixel = 0; pixel < 16 * 16; ++pixel)
+        out << quint32(0xff000000);
+    for (int row = 0; row < 16; ++row)
+        out << quint32(0);
+    return bytes;
+}
+
+TEST_F(FormLoadTest, TheHandCursorKeepsTheHotSpotItsFileRecords)
+{
+    HandCursorFile file(cursorFile(5, 11));
+    ASSERT_TRUE(form.Form_Load());
+    EXPECT_TRUE(prompts.asked().empty());
+    form.setMousePointer(CustomPointer);
+    EXPECT_EQ(form.cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(form.cursor().hotSpot(), QPoint(5, 11));
 }
 
 }  // namespace
