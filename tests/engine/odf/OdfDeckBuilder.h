@@ -1,0 +1,36 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+
+namespace veltrano::engine::testing {
+
+// A small OpenDocument presentation written from scratch. Sizes are in `unit`, and every
+// length in the files is written in it. Shapes carry draw:name so tests can find them: on the
+// slide "Box" (a rectangle with text), "Line", "Turned" (rotated through draw:transform),
+// "Group" with "Member A" and "Member B"; "Master Title" on the master page; "Thumb" and
+// "Notes Box" on the slide's notes page, "Master Notes" on the master's; "Handout Thumb" on the
+// handout master. Styles: "T1" (24pt, slide text), "T2" (12pt, notes text only), "gr1" (line
+// 0.1 unit wide, padding 0.25 unit), "Default-outline2" (88%, a relative size).
+struct OdfDeckSpec {
+    std::string unit = "cm";
+    double slideWidth = 28, slideHeight = 21;
+    double notesWidth = 21, notesHeight = 29.7;
+    double handoutWidth = 29.7, handoutHeight = 21;
+    bool flat = false;                // one .fodp file instead of a package
+    bool notesShareSlideLayout = false;  // one page layout for the slides and the notes pages
+    bool unusualPrefixes = false;     // the namespaces bound to other prefixes than office suites use
+    bool encrypted = false;           // the manifest says content.xml is encrypted
+    bool signature = false;           // META-INF/documentsignatures.xml
+    std::string mimetype = "application/vnd.oasis.opendocument.presentation";
+    // Parts replaced by other bytes, or left out when nothing.
+    std::map<std::string, std::optional<std::string>> partOverrides;
+};
+
+void buildOdfDeck(const std::string& path, const OdfDeckSpec& spec = {});
+
+// A deck measured in inches: letter-sized slides (11 in by 8.5 in), notes 8.5 in by 11 in.
+OdfDeckSpec inchDeck();
+
+}  // namespace veltrano::engine::testing

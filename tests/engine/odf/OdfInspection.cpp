@@ -1,0 +1,181 @@
+#include "OdfInspection.h"
+
+#include "Scratch.h"
+#include "ZipFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <vector>
+
+namespace veltrano::engine::testing {
+
+namespace {
+
+std::string_view local(std::string_view name)
+{
+    const auto colon = name.find(':');
+    return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+pugi::xml_node childNamed(const pugi::xml_node& parent, std::string_view name)
+{
+    for (pugi::xml_node node : parent.children()) {
+        if (local(node.name()) == name)
+            return node;
+    }
+    return {};
+}
+
+pugi::xml_node firstNamed(const pugi::xml_node& root, std::string_view name)
+{
+    return root.find_node([&](const pugi::xml_node& node) { return local(node.name()) == name; });
+}
+
+bool isPackage(const std::string& path)
+{
+    return readFile(path).substr(0, 2) == "PK";
+}
+
+// The pages of a document with the shapes right on them: slides and master pages.
+std::vector<pugi::xml_node> pagesOf(const pugi::xml_node& root)
+{
+    std::vector<pugi::xml_node> pages;
+    root.find_node([&](const pugi::xml_node& node) {
+        const std::string_view name = local(node.name());
+        if (name == "master-page" || (name == "page" && local(node.parent().name()) == "presentation"))
+            pages.push_back(node);
+        return false;
+    });
+    return pages;
+}
+
+struct Shape {
+    double x, y, width, height;
+};
+
+std::vector<Shape> shapesOn(const pugi::xml_node& page)
+{
+    std::vector<Shape> shapes;
+    for (pugi::xml_node node : page.children()) {
+        if (node.type() != pugi::node_element || local(node.name()) == "notes" || !attributeOf(node, "transform").empty())
+            continue;
+        const Shape shape {emuOf(attributeOf(node, "x")), emuOf(attributeOf(node, "y")), emuOf(attributeOf(node, "width")),
+                           emuOf(attributeOf(node, "height"))};
+        if (!std::isnan(shape.x) && !std::isnan(shape.y) && !std::isnan(shape.width) && !std::isnan(shape.height))
+            shapes.push_back(shape);
+    }
+    return shapes;
+}
+
+}  // namespace
+
+std::unique_ptr<pugi::xml_document> odfPart(const std::string& path, const std::string& part)
+{
+    const std::string bytes = isPackage(path) ? entryBytes(path, part) : readFile(path);
+    auto document = std::make_unique<pugi::xml_document>();
+    document->load_buffer(bytes.data(), bytes.size());
+    return document;
+}
+
+pugi::xml_node elementWith(const pugi::xml_document& document, std::string_view attribute, std::string_view value)
+{
+    return document.find_node([&](const pugi::xml_node& node) { return attributeOf(node, attribute) == value; });
+}
+
+std::string attributeOf(const pugi::xml_node& element, std::string_view name)
+{
+    for (pugi::xml_attribute attribute : element.attributes()) {
+        if (local(attribute.name()) == name && std::string_view(attribute.name()).find(':') != std::string_view::npos)
+            return attribute.value();
+    }
+    return {};
+}
+
+double emuOf(const std::string& length)
+{
+    static const std::pair<const char*, double> units[] = {{"cm", 360000}, {"mm", 36000}, {"in", 914400}, {"pt", 12700}};
+    char* end = nullptr;
+    const double value = std::strtod(length.c_str(), &end);
+    if (end == length.c_str())
+        return std::numeric_limits<double>::quiet_NaN();
+    for (const auto& [unit, emu] : units) {
+        if (std::string(end) == unit)
+            return value * emu;
+    }
+    return std::numeric_limits<double>::quiet_NaN();
+}
+
+OdfPageLayout odfPageLayout(const std::string& path, const std::string& kind)
+{
+    const auto styles = odfPart(path, "styles.xml");
+    const pugi::xml_node masters = firstNamed(styles->document_element(), "master-styles");
+    pugi::xml_node user = childNamed(masters, kind == "handout" ? "handout-master" : "master-page");
+    if (kind == "notes")
+        user = childNamed(user, "notes");
+    const std::string name = attributeOf(user, "page-layout-name");
+    const pugi::xml_node layout = styles->find_node([&](const pugi::xml_node& node) {
+        return local(node.name()) == "page-layout" && attributeOf(node, "name") == name;
+    });
+    const pugi::xml_node properties = childNamed(layout, "page-layout-properties");
+    return {attributeOf(properties, "page-width"), attributeOf(properties, "page-height"),
+            attributeOf(properties, "print-orientation")};
+}
+
+void expectFaithfulOdfRotation(const std::string& originalPath, const std::string& rotatedPath)
+{
+    const bool package = isPackage(originalPath);
+    if (package) {
+        const auto before = rawEntries(originalPath);
+        const auto after = rawEntries(rotatedPath);
+        ASSERT_EQ(before.size(), after.size());
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            SCOPED_TRACE(before[i].name);
+            ASSERT_EQ(before[i].name, after[i].name);
+            if (before[i].name != "styles.xml" && before[i].name != "content.xml") {
+                EXPECT_TRUE(before[i] == after[i]) << "an entry the page set-up does not touch was rewritten";
+            }
+        }
+    }
+
+    const OdfPageLayout oldSlides = odfPageLayout(originalPath, "slides");
+    const OdfPageLayout newSlides = odfPageLayout(rotatedPath, "slides");
+    const double oldW = oldSlides.widthEmu(), oldH = oldSlides.heightEmu();
+    const double newW = newSlides.widthEmu(), newH = newSlides.heightEmu();
+    const double scale = std::min(newW / oldW, newH / oldH);
+    const double tolerance = 200;  // EMU: lengths are written to a micrometre or so
+    for (const char* part : {"styles.xml", "content.xml"}) {
+        const auto oldDocument = odfPart(originalPath, part);
+        const auto newDocument = odfPart(rotatedPath, part);
+        const auto oldPages = pagesOf(oldDocument->document_element());
+        const auto newPages = pagesOf(newDocument->document_element());
+        ASSERT_EQ(oldPages.size(), newPages.size());
+        for (std::size_t p = 0; p < oldPages.size(); ++p) {
+            const auto oldShapes = shapesOn(oldPages[p]);
+            const auto newShapes = shapesOn(newPages[p]);
+            ASSERT_EQ(oldShapes.size(), newShapes.size());
+            for (std::size_t s = 0; s < oldShapes.size(); ++s) {
+                SCOPED_TRACE(std::string(part) + " page " + std::to_string(p) + " shape " + std::to_string(s));
+                const Shape& old = oldShapes[s];
+                const Shape& now = newShapes[s];
+                EXPECT_NEAR(now.x, old.x * scale + (newW - oldW * scale) / 2, tolerance);
+                EXPECT_NEAR(now.y, old.y * scale + (newH - oldH * scale) / 2, tolerance);
+                EXPECT_NEAR(now.width, old.width * scale, tolerance);
+                EXPECT_NEAR(now.height, old.height * scale, tolerance);
+                const bool wasInside = old.x >= 0 && old.y >= 0 && old.x + old.width <= oldW && old.y + old.height <= oldH;
+                if (wasInside) {
+                    EXPECT_TRUE(now.x >= -tolerance && now.y >= -tolerance && now.x + now.width <= newW + tolerance
+                                && now.y + now.height <= newH + tolerance)
+                        << "falls off the new page";
+                }
+            }
+        }
+        if (!package)
+            break;  // a flat file is one document
+    }
+}
+
+}  // namespace veltrano::engine::testing
