@@ -1,6 +1,7 @@
 // Writes the fuzzer's seed decks, made by the tests' deck builder, into the folder given.
 #include "DeckBuilder.h"
 #include "ZipFixture.h"
+#include "odf/OdfDeckBuilder.h"
 
 #include <fstream>
 #include <iostream>
@@ -42,8 +43,20 @@ int main(int argc, char** argv)
         << veltrano::engine::testing::compoundFileWithStream("PowerPoint Document");
     std::ofstream(folder + "/encrypted.pptx", std::ios::binary)
         << veltrano::engine::testing::compoundFileWithStream("EncryptedPackage");
-    veltrano::engine::testing::writeZip(folder + "/opendocument.odp",
-                                        {{"mimetype", "application/vnd.oasis.opendocument.presentation", true},
-                                         {"content.xml", "<office:document-content/>"}});
+    using veltrano::engine::testing::OdfDeckSpec;
+    OdfDeckSpec flat;
+    flat.flat = true;
+    OdfDeckSpec prefixes;
+    prefixes.unusualPrefixes = true;
+    prefixes.notesShareSlideLayout = true;
+    OdfDeckSpec encryptedOdf;
+    encryptedOdf.encrypted = true;
+    const std::pair<const char*, OdfDeckSpec> odfDecks[] = {{"opendocument.odp", OdfDeckSpec {}},
+                                                            {"inches.odp", veltrano::engine::testing::inchDeck()},
+                                                            {"flat.fodp", flat},
+                                                            {"prefixes.odp", prefixes},
+                                                            {"encrypted.odp", encryptedOdf}};
+    for (const auto& [name, spec] : odfDecks)
+        veltrano::engine::testing::buildOdfDeck(folder + "/" + name, spec);
     return 0;
 }
