@@ -3,6 +3,7 @@
 #include "BatchRun.h"
 #include "DeckInspection.h"
 #include "Scratch.h"
+#include "odf/OdfInspection.h"
 
 #include "engine/Application.h"
 #include "engine/EngineFailure.h"
@@ -28,8 +29,16 @@ bool isOoxmlName(const fs::path& path)
     return std::find(std::begin(extensions), std::end(extensions), extension) != std::end(extensions);
 }
 
-// OOXML-named files the corpus holds on purpose to be refused, with the reason.
+bool isOdfName(const fs::path& path)
+{
+    static const char* const extensions[] = {".odp", ".otp", ".fodp", ".sxi"};
+    const std::string extension = path.extension().string();
+    return std::find(std::begin(extensions), std::end(extensions), extension) != std::end(extensions);
+}
+
+// OOXML- and ODF-named files the corpus holds on purpose to be refused, with the reason.
 const std::map<std::string, int> expectedRefusals = {
+    {"jodconverter/test.sxi", failure::UnsupportedFormat},
     {"poi/Divino_Revelado.pptx", failure::Damaged},
     {"poi/clusterfuzz-testcase-minimized-POIXSLFFuzzer-6254434927378432.pptx", failure::Damaged},
     {"poi/hello-world-signed.pptx", failure::DigitallySigned},
@@ -64,7 +73,7 @@ TEST(Corpus, EveryFileReorientsOrIsRefusedUntouched)
             EXPECT_NE(failure.description().find(deck), std::string::npos);
             EXPECT_TRUE(testing::readFile(deck) == testing::readFile(original.string())) << "a refused file was changed";
             EXPECT_EQ(scratch.names().size(), 1u) << "a temporary file was left";
-            if (isOoxmlName(original)) {
+            if (isOoxmlName(original) || isOdfName(original)) {
                 const auto expected = expectedRefusals.find(relative);
                 EXPECT_TRUE(expected != expectedRefusals.end() && expected->second == failure.number())
                     << "refused unexpectedly";
@@ -78,8 +87,9 @@ TEST(Corpus, EveryFileReorientsOrIsRefusedUntouched)
         EXPECT_DOUBLE_EQ(pageSetup->SlideHeight(), 720);
         EXPECT_EQ(pageSetup->NotesOrientation(), PageSetup::msoOrientationVertical);
         EXPECT_EQ(pageSetup->FirstSlideNumber(), 1);
-        if (fs::path(deck).extension() != ".odp" && fs::path(deck).extension() != ".otp"
-            && fs::path(deck).extension() != ".fodp")
+        if (isOdfName(original))
+            testing::expectFaithfulOdfRotation(original.string(), deck);
+        else
             testing::expectFaithfulRotation(original.string(), deck);
         EXPECT_EQ(scratch.names().size(), 1u) << "a temporary file was left";
     }
