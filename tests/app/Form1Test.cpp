@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -139,6 +140,23 @@ TEST_F(Form1Test, ListAndProgressBarShowTheirFixedTexts)
     EXPECT_EQ(form.ProgressBar1->minimum(), 0);
     EXPECT_EQ(form.ProgressBar1->maximum(), 100);
     EXPECT_TRUE(form.ProgressBar1->isTextVisible());
+}
+
+TEST_F(Form1Test, TheListColumnKeepsItsWidthAndCanBeWidenedPastTheListsEdge)
+{
+    ASSERT_TRUE(form.Form_Load());
+    form.fileList().AppendPath("/" + QString(300, QLatin1Char('x')) + ".pptx");
+    form.show();
+    QCoreApplication::processEvents();
+    QHeaderView* header = form.ListView1->header();
+    EXPECT_EQ(form.ListView1->columnWidth(0), 467) << "shown at 7000 twips, not stretched to the edge";
+    EXPECT_EQ(header->sectionResizeMode(0), QHeaderView::Interactive);
+
+    header->resizeSection(0, 2000);  // what dragging the divider does
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.ListView1->columnWidth(0), 2000);
+    EXPECT_GT(form.ListView1->horizontalScrollBar()->maximum(), 0);
+    form.hide();
 }
 
 TEST_F(Form1Test, ShownCentredOnTheScreen)
