@@ -57,6 +57,22 @@ std::string_view nameOf(const Scope& scope, const pugi::xml_node& element)
     return scope.attribute(element, ns::style, "name").value();
 }
 
+// Calls `visit(page, scope)` for every slide (draw:page) of the presentation body under `root`.
+template <typename Visit>
+void forEachSlide(const pugi::xml_node& root, Visit visit)
+{
+    const Scope rootScope = Scope::at(root);
+    const pugi::xml_node body = rootScope.child(root, ns::office, "body");
+    const Scope bodyScope = rootScope.inside(body);
+    const pugi::xml_node presentation = bodyScope.child(body, ns::office, "presentation");
+    const Scope presentationScope = bodyScope.inside(presentation);
+    for (pugi::xml_node page = presentation.first_child(); page; page = page.next_sibling()) {
+        const Scope scope = presentationScope.inside(page);
+        if (scope.is(page, ns::draw, "page"))
+            visit(page, scope);
+    }
+}
+
 }  // namespace
 
 OdfPageSetup::OdfPageSetup(const pugi::xml_node& styles, const pugi::xml_node& content, const std::string& path)
@@ -116,20 +132,12 @@ void OdfPageSetup::findUsers()
         }
     }
     // A notes page of a slide may name a page layout of its own.
-    const Scope contentScope = Scope::at(content_);
-    const pugi::xml_node body = contentScope.child(content_, ns::office, "body");
-    const Scope bodyScope = contentScope.inside(body);
-    const pugi::xml_node presentation = bodyScope.child(body, ns::office, "presentation");
-    const Scope presentationScope = bodyScope.inside(presentation);
-    for (pugi::xml_node page = presentation.first_child(); page; page = page.next_sibling()) {
-        const Scope scope = presentationScope.inside(page);
-        if (!scope.is(page, ns::draw, "page"))
-            continue;
+    forEachSlide(content_, [&](const pugi::xml_node& page, const Scope& scope) {
         const pugi::xml_node notes = scope.child(page, ns::presentation, "notes");
         const Scope notesScope = scope.inside(notes);
         if (notes && notesScope.attribute(notes, ns::style, "page-layout-name"))
             addUser(notes, notesScope, Kind::Notes, {}, true);
-    }
+    });
 }
 
 void OdfPageSetup::addUser(const pugi::xml_node& element, const Scope& scope, Kind kind, std::string_view master,
@@ -285,27 +293,19 @@ OdfPageSetup::Changes OdfPageSetup::mapContent(const PageMapping& slides, const 
             notesByMaster.emplace(user.master, user.mapping);
     }
 
-    const Scope contentScope = Scope::at(content_);
-    const pugi::xml_node body = contentScope.child(content_, ns::office, "body");
-    const Scope bodyScope = contentScope.inside(body);
-    const pugi::xml_node presentation = bodyScope.child(body, ns::office, "presentation");
-    const Scope presentationScope = bodyScope.inside(presentation);
-    for (pugi::xml_node page = presentation.first_child(); page; page = page.next_sibling()) {
-        const Scope scope = presentationScope.inside(page);
-        if (!scope.is(page, ns::draw, "page"))
-            continue;
+    forEachSlide(content_, [&](const pugi::xml_node& page, const Scope& scope) {
         const std::string_view master = scope.attribute(page, ns::draw, "master-page-name").value();
         const auto slideMapping = slidesByMaster.find(master);
         changes.content = mapShapes(page, scope, slideMapping == slidesByMaster.end() ? slides : slideMapping->second, path_)
                        || changes.content;
         const pugi::xml_node notesPage = scope.child(page, ns::presentation, "notes");
         if (!notesPage || userAt(notesPage) != nullptr)
-            continue;
+            return;
         const auto notesMapping = notesByMaster.find(master);
         changes.content = mapShapes(notesPage, scope.inside(notesPage),
                                     notesMapping == notesByMaster.end() ? notes : notesMapping->second, path_)
                        || changes.content;
-    }
+    });
     return changes;
 }
 

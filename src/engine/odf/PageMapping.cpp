@@ -1,6 +1,7 @@
 #include "engine/odf/PageMapping.h"
 
-#include <algorithm>
+#include "engine/ooxml/PageMapping.h"
+
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -99,16 +100,8 @@ std::optional<Component> mapped(const Component& value, double scale, double off
 
 PageMapping PageMapping::between(const PageSize& from, const PageSize& to, std::string_view unit)
 {
-    PageMapping mapping;
-    mapping.unit = unit;
-    if (from.width <= 0 || from.height <= 0 || from == to)
-        return mapping;
-    const double width = static_cast<double>(from.width);
-    const double height = static_cast<double>(from.height);
-    mapping.scale = std::min(static_cast<double>(to.width) / width, static_cast<double>(to.height) / height);
-    mapping.offsetX = (static_cast<double>(to.width) - width * mapping.scale) / 2;
-    mapping.offsetY = (static_cast<double>(to.height) - height * mapping.scale) / 2;
-    return mapping;
+    const ooxml::PageMapping same = ooxml::PageMapping::between(from, to);
+    return {same.scale, same.offsetX, same.offsetY, unit};
 }
 
 Length PageMapping::moved(const Length& value, double offset) const

@@ -185,11 +185,31 @@ public:
              + box(0.1 * nw, 0.5 * nh, 0.8 * nw, 0.4 * nh)
              + "><draw:text-box><text:p><text:span text:style-name=\"T2\">Speaker notes</text:span></text:p>"
                "</draw:text-box></draw:frame></presentation:notes></draw:page>"
-               "<draw:page draw:name=\"page2\" draw:style-name=\"dp1\" draw:master-page-name=\"Default\">"
-               "<draw:frame draw:name=\"Second\" presentation:style-name=\"Default-outline1\""
-             + box(0.2 * w, 0.2 * h, 0.6 * w, 0.6 * h)
-             + "><draw:text-box><text:p>Second slide</text:p></draw:text-box></draw:frame></draw:page>"
-               "</office:presentation></office:body>";
+             + laterSlides() + "</office:presentation></office:body>";
+    }
+
+    std::string laterSlides() const
+    {
+        const double w = spec_.slideWidth, h = spec_.slideHeight;
+        const double nw = spec_.notesShareSlideLayout ? w : spec_.notesWidth;
+        const double nh = spec_.notesShareSlideLayout ? h : spec_.notesHeight;
+        std::string xml;
+        for (int n = 2; n <= spec_.slides; ++n) {
+            xml += "<draw:page draw:name=\"page" + std::to_string(n)
+                 + "\" draw:style-name=\"dp1\" draw:master-page-name=\"Default\">"
+                   "<draw:frame draw:name=\"Second\" presentation:style-name=\"Default-outline1\""
+                 + box(0.2 * w, 0.2 * h, 0.6 * w, 0.6 * h)
+                 + "><draw:text-box><text:p>Slide " + std::to_string(n) + "</text:p></draw:text-box></draw:frame>";
+            if (n > 2) {
+                xml += "<presentation:notes draw:style-name=\"dp1\"><draw:frame presentation:style-name=\"pr1\" "
+                       "presentation:class=\"notes\""
+                     + box(0.1 * nw, 0.5 * nh, 0.8 * nw, 0.4 * nh)
+                     + "><draw:text-box><text:p><text:span text:style-name=\"T2\">Notes of slide " + std::to_string(n)
+                     + "</text:span></text:p></draw:text-box></draw:frame></presentation:notes>";
+            }
+            xml += "</draw:page>";
+        }
+        return xml;
     }
 
     std::string root(const char* element, const std::string& inner) const

@@ -11,13 +11,15 @@ namespace veltrano::engine::testing {
 // slide "Box" (a rectangle with text), "Line", "Turned" (rotated through draw:transform),
 // "Group" with "Member A" and "Member B"; "Master Title" on the master page; "Thumb" and
 // "Notes Box" on the slide's notes page, "Master Notes" on the master's; "Handout Thumb" on the
-// handout master. Styles: "T1" (24pt, slide text), "T2" (12pt, notes text only), "gr1" (line
+// handout master. Slides after the second repeat the second one ("Second") with a notes page.
+// Styles: "T1" (24pt, slide text), "T2" (12pt, notes text only), "gr1" (line
 // 0.1 unit wide, padding 0.25 unit), "Default-outline2" (88%, a relative size).
 struct OdfDeckSpec {
     std::string unit = "cm";
     double slideWidth = 28, slideHeight = 21;
     double notesWidth = 21, notesHeight = 29.7;
     double handoutWidth = 29.7, handoutHeight = 21;
+    int slides = 2;
     bool flat = false;                // one .fodp file instead of a package
     bool notesShareSlideLayout = false;  // one page layout for the slides and the notes pages
     bool unusualPrefixes = false;     // the namespaces bound to other prefixes than office suites use
