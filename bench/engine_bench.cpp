@@ -4,6 +4,7 @@
 // case on the same decks (office kept running, one client for all files).
 #include "BatchRun.h"
 #include "DeckBuilder.h"
+#include "odf/OdfDeckBuilder.h"
 
 #include "engine/PageSetup.h"
 
@@ -113,7 +114,15 @@ struct Kind {
     DeckSpec spec;
     int files;
     bool compareWithLibreOffice;
+    std::optional<veltrano::engine::testing::OdfDeckSpec> odf = std::nullopt;  // an ODF deck instead of `spec`
 };
+
+veltrano::engine::testing::OdfDeckSpec odfTextDeck(int slides)
+{
+    veltrano::engine::testing::OdfDeckSpec spec;
+    spec.slides = slides;
+    return spec;
+}
 
 DeckSpec pictureDeck(std::size_t pictureSize)
 {
@@ -167,13 +176,18 @@ int main(int argc, char** argv)
         {"30 slides, each with its own 8 MB picture", pictureDeck(8 << 20), 3, false},
         {"300 text slides with notes", textDeck(300), 7, true},
         {"50 text slides with notes", textDeck(50), 11, true},
+        {"300 ODF text slides with notes", {}, 7, false, odfTextDeck(300)},
+        {"50 ODF text slides with notes", {}, 11, false, odfTextDeck(50)},
     };
 
     std::printf("%-44s %10s %12s %10s %10s %12s %10s\n", "deck", "size", "per file", "copy", "x copy", "peak memory",
                 "LibreOffice");
     for (const Kind& kind : kinds) {
         const std::string master = (folder / "master.pptx").string();
-        veltrano::engine::testing::buildDeck(master, kind.spec);
+        if (kind.odf)
+            veltrano::engine::testing::buildOdfDeck(master, *kind.odf);
+        else
+            veltrano::engine::testing::buildDeck(master, kind.spec);
         std::vector<double> rotateTimes;
         std::vector<double> copyTimes;
         for (int i = 0; i < kind.files; ++i) {
