@@ -75,26 +75,47 @@ TEST_F(Form1Test, ControlsSitWhereTheTableSaysWithTheirCaptions)
     EXPECT_EQ(form.Option2->parentWidget(), form.Frame1);
 }
 
+// What a mouse click on an option does: it takes the focus, then selects the option.
+void clickWithTheMouse(QRadioButton* option)
+{
+    option->setFocus(Qt::MouseFocusReason);
+    option->click();
+}
+
 TEST_F(Form1Test, TabKeyVisitsTheControlsInTheirTabOrder)
 {
+    // The frame and the progress bar never take the focus; the option group is one stop, at the
+    // option the user picked, which sits in the order where its tab index puts it.
+    const struct {
+        QRadioButton* picked;  // none: as the window starts
+        QStringList visited;
+    } cases[] = {
+        {nullptr,
+         {"ListView1", "PushButton2", "Option2", "PushButton3", "PushButton6", "PushButton7", "PushButton1",
+          "PushButton4", "ListView1", "PushButton2"}},
+        {form.Option1,
+         {"ListView1", "PushButton2", "Option1", "PushButton3", "PushButton6", "PushButton7", "PushButton1",
+          "PushButton4", "ListView1", "PushButton2"}},
+    };
     form.show();
     form.activateWindow();
     QCoreApplication::processEvents();
-    form.ListView1->setFocus();
-
-    QStringList visited;
-    for (int i = 0; i < 12; ++i) {
-        QWidget* focused = QApplication::focusWidget();
-        ASSERT_NE(focused, nullptr);
-        visited << focused->objectName();
-        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-        QApplication::sendEvent(focused, &tab);
+    for (const auto& c : cases) {
+        if (c.picked) {
+            clickWithTheMouse(c.picked);
+            ASSERT_TRUE(c.picked->isChecked());
+        }
+        form.ListView1->setFocus();
+        QStringList visited;
+        for (qsizetype i = 0; i < c.visited.size(); ++i) {
+            QWidget* focused = QApplication::focusWidget();
+            ASSERT_NE(focused, nullptr);
+            visited << focused->objectName();
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QApplication::sendEvent(focused, &tab);
+        }
+        EXPECT_EQ(visited, c.visited);
     }
-    // The frame and the progress bar never take the focus; the option group is one stop, at the
-    // selected option.
-    EXPECT_EQ(visited, (QStringList{"ListView1", "PushButton2", "Option2", "PushButton3", "PushButton6",
-                                    "PushButton7", "PushButton1", "PushButton4", "ListView1", "PushButton2",
-                                    "Option2", "PushButton3"}));
     form.hide();
 }
 
