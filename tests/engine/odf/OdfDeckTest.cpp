@@ -214,7 +214,7 @@ TEST(OdfContent, FollowsThePageWithItsProportionsOnEveryKindOfPage)
             EXPECT_NEAR(emuOf(attributeOf(now, "y")), expected.y, 100);
             EXPECT_NEAR(emuOf(attributeOf(now, "width")), expected.width, 100);
             EXPECT_NEAR(emuOf(attributeOf(now, "height")), expected.height, 100);
-            EXPECT_EQ(attributeOf(now, "x").substr(attributeOf(now, "x").size() - 2), c.spec.unit) << "keeps its unit";
+            EXPECT_TRUE(attributeOf(now, "x").ends_with(c.spec.unit)) << "keeps its unit: " << attributeOf(now, "x");
         }
 
         // Line end points are positions on the page.
