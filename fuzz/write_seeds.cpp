@@ -1,6 +1,5 @@
 // Writes the fuzzer's seed decks, made by the tests' deck builder, into the folder given.
 #include "DeckBuilder.h"
-#include "ZipFixture.h"
 #include "odf/OdfDeckBuilder.h"
 
 #include <fstream>

@@ -34,7 +34,8 @@ std::unique_ptr<Deck> openDeck(const std::string& path)
             return odf::openOdfDeck(std::move(package));
         case DeckFamily::StarOfficeImpress:
             refuse(failure::UnsupportedFormat, path,
-                   "is in the old OpenOffice.org 1 format, which Veltrano cannot change. Save it as .pptx first.");
+                   "is in the old OpenOffice.org 1 format, which Veltrano cannot change. Save it as .odp "
+                   "(OpenDocument Presentation) first.");
         default:
             refuse(failure::NotAPresentation, path, "is a zip archive but not a presentation.");
         }
@@ -52,7 +53,7 @@ std::unique_ptr<Deck> openDeck(const std::string& path)
             refuse(failure::NotAPresentation, path, "is an Office file but not a presentation Veltrano can change.");
         }
     case Container::Xml:
-        if (familyOfXml(prefix) == DeckFamily::OdfFlatPresentation)
+        if (familyOfXml(file->readPrefix(xmlRootSearchLimit)) == DeckFamily::OdfFlatPresentation)
             return odf::openFlatOdfDeck(std::move(file));
         refuse(failure::NotAPresentation, path, "is an XML file but not a presentation.");
     case Container::Other:

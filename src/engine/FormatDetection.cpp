@@ -1,8 +1,11 @@
 #include "engine/FormatDetection.h"
 
 #include "engine/CompoundFile.h"
+#include "engine/odf/OdfXml.h"
 #include "engine/package/SourceFile.h"
 #include "engine/package/ZipPackage.h"
+
+#include <pugixml.hpp>
 
 #include <algorithm>
 #include <string>
@@ -20,6 +23,54 @@ std::string_view trimmed(std::string_view text)
 {
     const auto first = text.find_first_not_of(" \t\r\n");
     return first == std::string_view::npos ? std::string_view() : text.substr(first);
+}
+
+// Just past the '>' that ends the markup starting at `at`: quoted values and a document type's
+// internal subset in brackets may hold '>' of their own. npos when the text ends first.
+std::size_t endOfMarkup(std::string_view text, std::size_t at)
+{
+    int depth = 0;
+    for (; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c == '"' || c == '\'') {
+            at = text.find(c, at + 1);
+            if (at == std::string_view::npos)
+                break;
+        } else if (c == '[') {
+            ++depth;
+        } else if (c == ']') {
+            --depth;
+        } else if (c == '>' && depth <= 0) {
+            return at + 1;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// Just past the root element's start tag, skipping the XML declaration, processing
+// instructions, comments and the document type before it; npos when the text ends first.
+std::size_t endOfRootStartTag(std::string_view text)
+{
+    std::size_t at = 0;
+    for (;;) {
+        at = text.find('<', at);
+        if (at == std::string_view::npos)
+            return at;
+        const std::string_view rest = text.substr(at);
+        if (rest.starts_with("<?")) {
+            at = text.find("?>", at + 2);
+            at = at == std::string_view::npos ? at : at + 2;
+        } else if (rest.starts_with("<!--")) {
+            at = text.find("-->", at + 4);
+            at = at == std::string_view::npos ? at : at + 3;
+        } else if (rest.starts_with("<!")) {
+            at = endOfMarkup(text, at);
+        } else {
+            return endOfMarkup(text, at);
+        }
+        if (at == std::string_view::npos)
+            return at;
+    }
 }
 
 }  // namespace
@@ -72,9 +123,22 @@ DeckFamily familyOfCompoundFile(const SourceFile& file)
 
 DeckFamily familyOfXml(std::string_view prefix)
 {
-    const bool odfDocument = prefix.find("urn:oasis:names:tc:opendocument:xmlns:office:1.0") != std::string_view::npos
-                          && prefix.find("document") != std::string_view::npos;
-    if (odfDocument && prefix.find("application/vnd.oasis.opendocument.presentation") != std::string_view::npos)
+    const std::size_t end = endOfRootStartTag(prefix);
+    if (end == std::string_view::npos)
+        return DeckFamily::Unknown;
+    // The prolog and the start tag, closed on the spot, make a document of their own.
+    std::string head(prefix.substr(0, end - 1));
+    head += prefix[end - 2] == '/' ? ">" : "/>";
+    pugi::xml_document document;
+    if (!document.load_buffer(head.data(), head.size(), pugi::parse_default))
+        return DeckFamily::Unknown;
+    const pugi::xml_node root = document.document_element();
+    const odf::Scope scope = odf::Scope::at(root);
+    if (!scope.is(root, odf::ns::office, "document"))
+        return DeckFamily::Unknown;
+    const std::string_view mimetype = scope.attribute(root, odf::ns::office, "mimetype").value();
+    if (mimetype == "application/vnd.oasis.opendocument.presentation"
+        || mimetype == "application/vnd.oasis.opendocument.presentation-template")
         return DeckFamily::OdfFlatPresentation;
     return DeckFamily::Unknown;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace veltrano::engine {
@@ -25,6 +26,9 @@ enum class DeckFamily {
 
 DeckFamily familyOfZip(const ZipPackage& package);
 DeckFamily familyOfCompoundFile(const SourceFile& file);
+
+// An XML file is judged by its root element's start tag, which must end within this many bytes.
+inline constexpr std::size_t xmlRootSearchLimit = 1 << 20;
 DeckFamily familyOfXml(std::string_view prefix);
 
 }  // namespace veltrano::engine

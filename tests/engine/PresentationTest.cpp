@@ -183,6 +183,32 @@ TEST(PageSetUp, MapsOncePerSaveFromTheSizeAtOpen)
     testing::expectFaithfulRotation(portraitCopy, backAndForth);
 }
 
+// A carriage return written as a character reference is part of the text; written back raw, every
+// reader would see a line feed instead.
+TEST(PageSetUp, RewrittenPartsKeepTheirTextAsReadersSeeIt)
+{
+    ScratchFolder scratch;
+    const std::string deck = scratch.file("deck.pptx");
+    DeckSpec spec;
+    spec.slideXmlOverride =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+        "<p:sld xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+        "xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\"><?app first\r\nsecond?>"
+        "<p:cSld><p:spTree><p:sp><p:nvSpPr><p:cNvPr id=\"2\" name=\"Box\"/></p:nvSpPr><p:spPr><a:xfrm>"
+        "<a:off x=\"914400\" y=\"914400\"/><a:ext cx=\"914400\" cy=\"914400\"/></a:xfrm></p:spPr><p:txBody><a:p>"
+        "<a:r><a:t>one&#xD;two&#13;&#10;three\r\nfour</a:t></a:r></a:p></p:txBody></p:sp></p:spTree></p:cSld></p:sld>";
+    testing::buildDeck(deck, spec);
+
+    rotate(deck, portrait);
+
+    pugi::xml_document slide;
+    const std::string bytes = testing::entryBytes(deck, "ppt/slides/slide1.xml");
+    ASSERT_TRUE(slide.load_buffer(bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_pi));
+    EXPECT_EQ(testing::topLevelBoxes(deck, "ppt/slides/slide1.xml").at("Box").cx, 685800) << "the slide was rewritten";
+    EXPECT_STREQ(slide.select_node("//*[local-name()='t']").node().text().get(), "one\rtwo\r\nthree\nfour");
+    EXPECT_STREQ(slide.select_node("//processing-instruction('app')").node().value(), "first\nsecond");
+}
+
 TEST(ObjectModel, AnswersLikeThePresentationProgramAndFailsWith91AfterCloseOrQuit)
 {
     ScratchFolder scratch;

@@ -4,7 +4,7 @@
 #include "engine/package/SourceFile.h"
 #include "engine/package/ZipPackage.h"
 
-#include <sstream>
+#include <cstring>
 
 namespace veltrano::engine::ooxml {
 
@@ -33,6 +33,56 @@ bool nestsTooDeeply(const pugi::xml_node& root)
         node = node.next_sibling();
     }
     return false;
+}
+
+// Gathers the serialized bytes, writing each carriage return as a character reference: pugixml
+// writes those in text raw, and every reader turns a raw one into a line feed.
+class EscapingWriter : public pugi::xml_writer {
+public:
+    explicit EscapingWriter(std::string& bytes) : bytes_(bytes) {}
+
+    void write(const void* data, std::size_t size) override
+    {
+        const char* from = static_cast<const char*>(data);
+        const char* const end = from + size;
+        while (const void* found = std::memchr(from, '\r', static_cast<std::size_t>(end - from))) {
+            const char* cr = static_cast<const char*>(found);
+            bytes_.append(from, cr);
+            bytes_ += "&#13;";
+            from = cr + 1;
+        }
+        bytes_.append(from, end);
+    }
+
+private:
+    std::string& bytes_;
+};
+
+// A processing instruction keeps its raw line ends, which readers see as line feeds; once they are
+// line feeds, every carriage return left in the tree came from a character reference.
+void normaliseLineEndsOfInstructions(pugi::xml_node root)
+{
+    for (pugi::xml_node node = root.first_child(); node;) {
+        if (node.type() == pugi::node_pi && std::strchr(node.value(), '\r')) {
+            std::string value = node.value();
+            for (auto at = value.find('\r'); at != std::string::npos; at = value.find('\r', at)) {
+                if (at + 1 < value.size() && value[at + 1] == '\n')
+                    value.erase(at, 1);
+                else
+                    value[at] = '\n';
+            }
+            node.set_value(value.c_str());
+        }
+        if (node.first_child()) {
+            node = node.first_child();
+            continue;
+        }
+        while (node && !node.next_sibling() && node != root)
+            node = node.parent();
+        if (!node || node == root)
+            break;
+        node = node.next_sibling();
+    }
 }
 
 }  // namespace
@@ -64,9 +114,11 @@ std::string serialize(pugi::xml_document& document)
         if (node.type() == pugi::node_declaration && node.attribute("encoding"))
             node.attribute("encoding").set_value("UTF-8");
     }
-    std::ostringstream out;
-    document.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-    return out.str();
+    normaliseLineEndsOfInstructions(document);
+    std::string bytes;
+    EscapingWriter writer(bytes);
+    document.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    return bytes;
 }
 
 }  // namespace veltrano::engine::ooxml

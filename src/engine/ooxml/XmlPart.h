@@ -20,7 +20,8 @@ std::unique_ptr<pugi::xml_document> readXmlPart(const ZipPackage& package, const
 std::unique_ptr<pugi::xml_document> parseXmlPart(const ZipPackage& package, const std::string& partName,
                                                  const std::string& bytes);
 
-// The part's bytes again, in UTF-8.
+// The part's bytes again, in UTF-8. A carriage return in text is written as "&#13;": it can only
+// have come from a character reference, since parsing turns raw line ends into line feeds.
 std::string serialize(pugi::xml_document& document);
 
 }  // namespace veltrano::engine::ooxml

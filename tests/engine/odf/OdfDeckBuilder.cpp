@@ -160,7 +160,7 @@ public:
                "presentation:presentation-page-layout-name=\"AL1T0\">"
                "<draw:rect draw:name=\"Box\" draw:style-name=\"gr1\" draw:text-style-name=\"P1\""
              + box(0.1 * w, 0.2 * h, 0.4 * w, 0.3 * h)
-             + "><text:p text:style-name=\"P1\"><text:span text:style-name=\"T1\">Box text</text:span></text:p>"
+             + "><text:p text:style-name=\"P1\"><text:span text:style-name=\"T1\">" + spec_.boxText + "</text:span></text:p>"
                "</draw:rect>"
                "<draw:line draw:name=\"Line\" draw:style-name=\"gr1\" svg:x1=\""
              + len(0.1 * w) + "\" svg:y1=\"" + len(0.6 * h) + "\" svg:x2=\"" + len(0.9 * w) + "\" svg:y2=\""
@@ -214,9 +214,11 @@ public:
 
     std::string root(const char* element, const std::string& inner) const
     {
-        return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:") + element + declarations()
-             + " office:version=\"1.2\"" + (std::string(element) == "document" ? " office:mimetype=\"" + spec_.mimetype + "\"" : "")
-             + ">" + inner + "</office:" + element + ">";
+        const bool flat = std::string(element) == "document";
+        return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") + (flat ? spec_.prolog : "") + "<office:"
+             + element + declarations() + " office:version=\"1.2\""
+             + (flat ? spec_.rootAttributes + " office:mimetype=\"" + spec_.mimetype + "\"" : "") + ">" + inner
+             + "</office:" + element + ">";
     }
 
     std::string finished(std::string xml) const { return spec_.unusualPrefixes ? withUnusualPrefixes(std::move(xml)) : xml; }

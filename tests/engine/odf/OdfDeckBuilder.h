@@ -26,6 +26,11 @@ struct OdfDeckSpec {
     bool encrypted = false;           // the manifest says content.xml is encrypted
     bool signature = false;           // META-INF/documentsignatures.xml
     std::string mimetype = "application/vnd.oasis.opendocument.presentation";
+    std::string boxText = "Box text";  // XML: character references stay references
+    // Flat files: what comes between the XML declaration and the root element, and more attributes
+    // on the root element before office:mimetype.
+    std::string prolog;
+    std::string rootAttributes;
     // Parts replaced by other bytes, or left out when nothing.
     std::map<std::string, std::optional<std::string>> partOverrides;
 };

@@ -39,6 +39,23 @@ OdfDeckSpec flatDeck()
     return spec;
 }
 
+// Producers may put much before office:mimetype: comments, a document type, many declarations.
+OdfDeckSpec flatWithLongProlog()
+{
+    OdfDeckSpec spec = flatDeck();
+    spec.prolog = "<!-- " + std::string(5000, '>') + " -->\n<?producer note=\"a > b\"?>\n"
+                  "<!DOCTYPE office:document [<!ENTITY company \"A > B\">]>\n";
+    return spec;
+}
+
+OdfDeckSpec flatWithLongRootStartTag(std::size_t length)
+{
+    OdfDeckSpec spec = flatDeck();
+    spec.rootAttributes = " xmlns:extra=\"urn:example:extra\" extra:formula=\"a > b\" extra:note=\""
+                        + std::string(length, 'x') + "\"";
+    return spec;
+}
+
 OdfDeckSpec unusualPrefixes()
 {
     OdfDeckSpec spec;
@@ -125,6 +142,10 @@ TEST(OdfPageSetup, WritesTheOnScreenSizeInTheFilesOwnUnitAndTurnsTheHandoutWithT
          {"29.7cm", "21cm", "landscape"}},
         {"unusual prefixes to portrait", unusualPrefixes(), portrait, {"19.05cm", "25.4cm", "portrait"},
          {"21cm", "29.7cm", "portrait"}, {"29.7cm", "21cm", "landscape"}},
+        {"flat file with a long prolog to portrait", flatWithLongProlog(), portrait, {"19.05cm", "25.4cm", "portrait"},
+         {"21cm", "29.7cm", "portrait"}, {"29.7cm", "21cm", "landscape"}},
+        {"flat file with a long root start tag to portrait", flatWithLongRootStartTag(100000), portrait,
+         {"19.05cm", "25.4cm", "portrait"}, {"21cm", "29.7cm", "portrait"}, {"29.7cm", "21cm", "landscape"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -313,6 +334,27 @@ TEST(OdfContent, SlidesAndNotesSharingOnePageLayoutGetEachTheirOwnSize)
     EXPECT_EQ(pageSetup->NotesOrientation(), portrait);
 }
 
+// A carriage return written as a character reference is part of the text; written back raw, every
+// reader would see a line feed instead.
+TEST(OdfContent, RewrittenFilesKeepTheirTextAsReadersSeeIt)
+{
+    for (OdfDeckSpec spec : {OdfDeckSpec {}, flatDeck()}) {
+        SCOPED_TRACE(spec.flat ? "flat file" : "package");
+        spec.boxText = "one&#xD;two&#13;&#10;three";
+        ScratchFolder scratch;
+        const std::string deck = scratch.file("deck" + extensionOf(spec));
+        testing::buildOdfDeck(deck, spec);
+
+        testing::rotateLikeTheBatchRun(deck, portrait);
+
+        EXPECT_EQ(testing::odfPageLayout(deck, "slides").width, "19.05cm") << "the file was rewritten";
+        const auto content = odfPart(deck, "content.xml");
+        EXPECT_STREQ(elementWith(*content, "name", "Box").child_value("text:p"), "")
+            << "the text lies in a span";
+        EXPECT_STREQ(elementWith(*content, "name", "Box").first_child().first_child().text().get(), "one\rtwo\r\nthree");
+    }
+}
+
 TEST(OdfPageSetup, SaveThatChangesNothingWritesNothing)
 {
     OdfDeckSpec portraitDeck;
@@ -381,6 +423,11 @@ TEST(OdfRefusals, EachBadInputFailsClearlyAndLeavesTheFileAsItWas)
     signedDeck.signature = true;
     OdfDeckSpec starOffice;
     starOffice.mimetype = "application/vnd.sun.xml.impress";
+    OdfDeckSpec flatText = flatDeck();
+    flatText.mimetype = "application/vnd.oasis.opendocument.text";
+    OdfDeckSpec foreignMimetype = flatWithLongRootStartTag(10);
+    foreignMimetype.rootAttributes += " extra:mimetype=\"application/vnd.oasis.opendocument.presentation\"";
+    foreignMimetype.mimetype = "application/vnd.oasis.opendocument.text";
     const std::string odfStyles = "<office:document-styles xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\"/>";
     const std::string textBody = "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\">"
                                  "<office:body><office:text/></office:body></office:document-content>";
@@ -390,10 +437,12 @@ TEST(OdfRefusals, EachBadInputFailsClearlyAndLeavesTheFileAsItWas)
         int number;
         bool opens;
         bool readOnly = false;
+        const char* advice = "";  // what the description tells the user to do
     };
     const Refusal refusals[] = {
         {"encrypted", encrypted, failure::PasswordProtected, false},
-        {"OpenOffice.org 1 (.sxi)", starOffice, failure::UnsupportedFormat, false},
+        {"OpenOffice.org 1 (.sxi)", starOffice, failure::UnsupportedFormat, false, false,
+         "Save it as .odp (OpenDocument Presentation) first."},
         {"broken manifest", withPart("META-INF/manifest.xml", "<manifest:manifest xmlns:manifest=\"urn:oasis"), failure::Damaged,
          false},
         {"manifest of something else", withPart("META-INF/manifest.xml", "<manifest/>"), failure::Damaged, false},
@@ -405,6 +454,10 @@ TEST(OdfRefusals, EachBadInputFailsClearlyAndLeavesTheFileAsItWas)
         {"no page layouts", withPart("styles.xml", odfStyles), failure::Damaged, false},
         {"digitally signed", signedDeck, failure::DigitallySigned, true},
         {"read-only flat file", flatDeck(), failure::PermissionDenied, true, true},
+        {"flat text document", flatText, failure::NotAPresentation, false},
+        {"flat file naming a presentation in another namespace", foreignMimetype, failure::NotAPresentation, false},
+        {"flat file whose root start tag ends past 1 MB", flatWithLongRootStartTag(1 << 20), failure::NotAPresentation,
+         false},
     };
     for (const Refusal& refusal : refusals) {
         SCOPED_TRACE(refusal.name);
@@ -427,6 +480,7 @@ TEST(OdfRefusals, EachBadInputFailsClearlyAndLeavesTheFileAsItWas)
         } catch (const Failure& failure) {
             EXPECT_EQ(failure.number(), refusal.number) << failure.description();
             EXPECT_NE(failure.description().find("\"" + path + "\""), std::string::npos) << failure.description();
+            EXPECT_NE(failure.description().find(refusal.advice), std::string::npos) << failure.description();
         }
         EXPECT_EQ(opened, refusal.opens);
         EXPECT_TRUE(readFile(path) == before) << "the file was changed";
