@@ -125,6 +125,7 @@ std::map<std::string, Box> topLevelBoxes(const std::string& deckPath, const std:
 
 void expectFaithfulRotation(const std::string& originalPath, const std::string& rotatedPath)
 {
+    EXPECT_TRUE(isConsistentZip(rotatedPath)) << "a local header disagrees with the central directory";
     const auto before = rawEntries(originalPath);
     const auto after = rawEntries(rotatedPath);
     ASSERT_EQ(before.size(), after.size());

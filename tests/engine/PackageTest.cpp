@@ -7,6 +7,7 @@
 #include "engine/package/ZipPackage.h"
 
 #include <gtest/gtest.h>
+#include <zip.h>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -78,6 +79,27 @@ TEST_F(PackageSave, RewritesOnlyTheReplacedPartAndCopiesTheOthersAsStored)
     }
     EXPECT_EQ(testing::entryBytes(deck, "content.xml"), "<doc>new</doc>");
     EXPECT_EQ(scratch.names(), std::vector<std::string>{"deck.pptx"});
+}
+
+TEST_F(PackageSave, ReplacedPartsAreDeflatedAndReadBackWhateverTheirSize)
+{
+    std::string text;
+    while (text.size() < (2u << 20))
+        text += "<a:p><a:r><a:t>line " + std::to_string(text.size() % 977) + "</a:t></a:r></a:p>";
+    const std::pair<const char*, std::string> cases[] = {
+        {"empty", ""}, {"small", "<doc>new</doc>"}, {"2 MB of text", text}, {"incompressible", incompressible(300000)}};
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        openPackage(deck)->save({{"content.xml", bytes}, {"notes.xml", bytes + "n"}});
+        EXPECT_TRUE(testing::isConsistentZip(deck));
+        for (const auto& entry : testing::rawEntries(deck)) {
+            if (entry.name == "content.xml" || entry.name == "notes.xml") {
+                EXPECT_EQ(entry.method, ZIP_CM_DEFLATE) << entry.name;
+            }
+        }
+        EXPECT_TRUE(testing::entryBytes(deck, "content.xml") == bytes);
+        EXPECT_TRUE(testing::entryBytes(deck, "notes.xml") == bytes + "n");
+    }
 }
 
 TEST_F(PackageSave, ReplacedStoredPartStaysStored)

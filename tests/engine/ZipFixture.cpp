@@ -70,6 +70,16 @@ std::vector<RawEntry> rawEntries(const std::string& path)
     return entries;
 }
 
+bool isConsistentZip(const std::string& path)
+{
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    if (archive == nullptr)
+        return false;
+    zip_discard(archive);
+    return true;
+}
+
 std::string entryBytes(const std::string& path, const std::string& name)
 {
     Archive archive = openForReading(path);

@@ -23,6 +23,9 @@ struct RawEntry {
 };
 std::vector<RawEntry> rawEntries(const std::string& path);
 
+// Whether every local header agrees with the central directory.
+bool isConsistentZip(const std::string& path);
+
 // The inflated bytes of one entry; throws when it is missing.
 std::string entryBytes(const std::string& path, const std::string& name);
 

@@ -2,6 +2,7 @@
 
 #include "engine/EngineFailure.h"
 #include "engine/package/AtomicWriter.h"
+#include "engine/package/DeflatedPart.h"
 #include "engine/package/SourceFile.h"
 
 #include <zip.h>
@@ -250,24 +251,24 @@ void ZipPackage::save(const std::map<std::string, std::string>& replacements)
     if (archive_ == nullptr)
         throw Failure(failure::ObjectNotSet, "The file " + quoted(file_->path()) + " is no longer open.");
     requireWritable(*file_);
+    PartDeflater deflater;
     for (const auto& [name, bytes] : replacements) {
         const auto index = find(name);
         zip_stat_t stat;
         if (!index || zip_stat_index(archive_, *index, 0, &stat) != 0)
             damaged("the part \"" + name + "\" is missing");
-        zip_source_t* source = zip_source_buffer(archive_, bytes.data(), bytes.size(), 0);
+        // A part stored uncompressed stays so (ODF's mimetype must); the rest we deflate ourselves:
+        // libzip would deflate a replaced entry at its strongest level, with a new stream for each.
+        const bool stored = stat.comp_method == ZIP_CM_STORE;
+        zip_source_t* source = stored ? zip_source_buffer(archive_, bytes.data(), bytes.size(), 0)
+                                      : deflatedPartSource(archive_, bytes, deflater);
         if (source == nullptr || zip_file_replace(archive_, *index, source, 0) != 0) {
             if (source != nullptr)
                 zip_source_free(source);
             zip_unchange_all(archive_);
             damaged("the part \"" + name + "\" cannot be replaced");
         }
-        // A part stored uncompressed stays so (ODF's mimetype must); the rest are deflated at
-        // zlib's usual level: libzip's own default, the strongest, costs more than the rest of a save.
-        if (stat.comp_method == ZIP_CM_STORE)
-            zip_set_file_compression(archive_, *index, ZIP_CM_STORE, 0);
-        else
-            zip_set_file_compression(archive_, *index, ZIP_CM_DEFLATE, 6);
+        zip_set_file_compression(archive_, *index, stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0);
     }
     context_->failure = nullptr;
     if (zip_close(archive_) != 0) {

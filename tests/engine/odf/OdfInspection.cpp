@@ -129,6 +129,7 @@ void expectFaithfulOdfRotation(const std::string& originalPath, const std::strin
 {
     const bool package = isPackage(originalPath);
     if (package) {
+        EXPECT_TRUE(isConsistentZip(rotatedPath)) << "a local header disagrees with the central directory";
         const auto before = rawEntries(originalPath);
         const auto after = rawEntries(rotatedPath);
         ASSERT_EQ(before.size(), after.size());

@@ -1,0 +1,142 @@
+#include "engine/package/DeflatedPart.h"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+
+namespace veltrano::engine {
+
+namespace {
+
+constexpr int fastLevel = 1;
+constexpr std::uint16_t fastFlag = 2 << 1;         // general purpose bits 1-2: deflated at a fast level
+constexpr std::uint16_t levelFlagsMask = 3 << 1;
+
+struct DeflatedPart {
+    const std::string* bytes = nullptr;
+    PartDeflater* deflater = nullptr;
+    std::uint32_t crc = 0;
+    std::string deflated;  // held only while libzip reads it
+    std::size_t position = 0;
+    zip_error_t error {};
+};
+
+zip_int64_t handle(DeflatedPart& part, void* data, zip_uint64_t length, zip_source_cmd_t command)
+{
+    switch (command) {
+    case ZIP_SOURCE_OPEN:
+        part.deflated = part.deflater->deflate(*part.bytes);
+        part.position = 0;
+        return 0;
+    case ZIP_SOURCE_READ: {
+        const auto count = static_cast<std::size_t>(std::min<zip_uint64_t>(length, part.deflated.size() - part.position));
+        std::memcpy(data, part.deflated.data() + part.position, count);
+        part.position += count;
+        return static_cast<zip_int64_t>(count);
+    }
+    case ZIP_SOURCE_CLOSE:
+        part.deflated = std::string();
+        return 0;
+    case ZIP_SOURCE_STAT: {
+        auto* stat = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &part.error);
+        if (stat == nullptr)
+            return -1;
+        zip_stat_init(stat);
+        stat->size = part.bytes->size();
+        stat->crc = part.crc;
+        stat->comp_method = ZIP_CM_DEFLATE;
+        stat->encryption_method = ZIP_EM_NONE;
+        stat->valid |= ZIP_STAT_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_GET_FILE_ATTRIBUTES: {
+        auto* attributes = ZIP_SOURCE_GET_ARGS(zip_file_attributes_t, data, length, &part.error);
+        if (attributes == nullptr)
+            return -1;
+        attributes->general_purpose_bit_flags = fastFlag;
+        attributes->general_purpose_bit_mask = levelFlagsMask;
+        attributes->valid |= ZIP_FILE_ATTRIBUTES_GENERAL_PURPOSE_BIT_FLAGS;
+        return 0;
+    }
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&part.error, data, length);
+    case ZIP_SOURCE_FREE:
+        zip_error_fini(&part.error);
+        delete &part;
+        return 0;
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_GET_FILE_ATTRIBUTES, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default:
+        zip_error_set(&part.error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+}
+
+zip_int64_t callback(void* userdata, void* data, zip_uint64_t length, zip_source_cmd_t command)
+{
+    auto& part = *static_cast<DeflatedPart*>(userdata);
+    try {
+        return handle(part, data, length, command);
+    } catch (const std::bad_alloc&) {
+        zip_error_set(&part.error, ZIP_ER_MEMORY, 0);
+        return -1;
+    } catch (...) {
+        zip_error_set(&part.error, ZIP_ER_INTERNAL, 0);
+        return -1;
+    }
+}
+
+}  // namespace
+
+PartDeflater::PartDeflater()
+{
+    if (deflateInit2(&stream_, fastLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw std::bad_alloc();
+}
+
+PartDeflater::~PartDeflater()
+{
+    deflateEnd(&stream_);
+}
+
+std::string PartDeflater::deflate(std::string_view bytes)
+{
+    // zlib counts in unsigned int; parts are read within a cap far below that.
+    if (bytes.size() > UINT_MAX / 2)
+        throw std::length_error("part too large to deflate");
+    deflateReset(&stream_);
+    std::string deflated(deflateBound(&stream_, bytes.size()), '\0');
+    stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    stream_.avail_in = static_cast<uInt>(bytes.size());
+    stream_.next_out = reinterpret_cast<Bytef*>(deflated.data());
+    stream_.avail_out = static_cast<uInt>(deflated.size());
+    // With room for deflateBound's worst case, deflate finishes in one call.
+    if (::deflate(&stream_, Z_FINISH) != Z_STREAM_END)
+        throw std::runtime_error("deflate did not finish");
+    deflated.resize(stream_.total_out);
+    return deflated;
+}
+
+zip_source* deflatedPartSource(zip* archive, const std::string& bytes, PartDeflater& deflater)
+{
+    auto* part = new (std::nothrow) DeflatedPart;
+    if (part == nullptr)
+        return nullptr;
+    part->bytes = &bytes;
+    part->deflater = &deflater;
+    part->crc = static_cast<std::uint32_t>(crc32_z(0, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
+    zip_error_init(&part->error);
+    zip_source_t* source = zip_source_function(archive, callback, part);
+    if (source == nullptr) {
+        zip_error_fini(&part->error);
+        delete part;
+    }
+    return source;
+}
+
+}  // namespace veltrano::engine
