@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace veltrano::engine {
@@ -140,16 +141,20 @@ void AtomicWriter::flush()
 void AtomicWriter::write(const void* data, std::size_t size)
 {
     constexpr std::size_t chunk = 256 * 1024;
-    if (pending_.empty() || pendingOffset_ + pending_.size() != position_) {
-        flush();
-        pendingOffset_ = position_;
-    }
     const auto* bytes = static_cast<const char*>(data);
-    if (size >= chunk) {
+    // libzip writes in small pieces and goes back to finish each entry's local header: a write
+    // within or right after the gathered bytes joins them, anything else flushes them first.
+    if (position_ < pendingOffset_ || position_ > pendingOffset_ + pending_.size())
         flush();
+    if (pending_.empty() && size >= chunk) {
         writeAt(position_, bytes, size);
     } else {
-        pending_.insert(pending_.end(), bytes, bytes + size);
+        if (pending_.empty())
+            pendingOffset_ = position_;
+        const auto at = static_cast<std::size_t>(position_ - pendingOffset_);
+        if (at + size > pending_.size())
+            pending_.resize(at + size);
+        std::memcpy(pending_.data() + at, bytes, size);
         if (pending_.size() >= chunk)
             flush();
     }
@@ -167,7 +172,6 @@ void AtomicWriter::seek(std::int64_t offset, int whence)
     const std::int64_t target = base + offset;
     if (target < 0)
         fail(EINVAL, "cannot be written");
-    flush();
     position_ = static_cast<std::uint64_t>(target);
 }
 

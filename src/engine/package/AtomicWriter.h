@@ -45,7 +45,8 @@ private:
     bool unnamed_ = false;
     std::uint64_t position_ = 0;
     std::uint64_t end_ = 0;
-    // libzip writes in small pieces; they are gathered here and written in large ones.
+    // libzip writes in small pieces and seeks back to patch headers; the pieces are gathered
+    // here, patched in place, and written in large ones.
     std::vector<char> pending_;
     std::uint64_t pendingOffset_ = 0;
 };

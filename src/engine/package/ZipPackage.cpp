@@ -8,6 +8,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 
 namespace veltrano::engine {
@@ -17,6 +18,10 @@ namespace veltrano::engine {
 struct ZipPackage::SourceContext {
     const SourceFile* file = nullptr;
     std::uint64_t position = 0;
+    // libzip reads headers and entries in small pieces, mostly one after the other; they are
+    // served from one larger read of the file.
+    std::vector<char> readAhead;
+    std::uint64_t readAheadOffset = 0;
     zip_error_t error {};
     std::unique_ptr<AtomicWriter> writer;
     std::exception_ptr failure;
@@ -29,6 +34,23 @@ namespace {
 
 using Context = ZipPackage::SourceContext;
 
+constexpr std::size_t readAheadSize = 64 * 1024;
+
+std::size_t readAt(Context& context, std::uint64_t offset, void* data, std::size_t count)
+{
+    auto& buffer = context.readAhead;
+    const bool buffered = offset >= context.readAheadOffset && offset + count <= context.readAheadOffset + buffer.size();
+    if (!buffered && count < readAheadSize) {
+        buffer.resize(readAheadSize);
+        buffer.resize(context.file->readAt(offset, buffer.data(), readAheadSize));
+        context.readAheadOffset = offset;
+    }
+    if (offset < context.readAheadOffset || offset + count > context.readAheadOffset + buffer.size())
+        return context.file->readAt(offset, data, count);
+    std::memcpy(data, buffer.data() + (offset - context.readAheadOffset), count);
+    return count;
+}
+
 zip_int64_t handle(Context& context, void* data, zip_uint64_t length, zip_source_cmd_t command)
 {
     const std::uint64_t size = context.file->size();
@@ -39,7 +61,7 @@ zip_int64_t handle(Context& context, void* data, zip_uint64_t length, zip_source
     case ZIP_SOURCE_READ: {
         const std::uint64_t left = context.position < size ? size - context.position : 0;
         const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(length, left));
-        const std::size_t n = context.file->readAt(context.position, data, count);
+        const std::size_t n = readAt(context, context.position, data, count);
         context.position += n;
         return static_cast<zip_int64_t>(n);
     }
