@@ -104,16 +104,17 @@ public:
     void save(const PageLayout& wanted) override
     {
         std::map<std::string, std::string> replacements;
+        const PageParts pages = pageParts();
         if (wanted.slide != layout_.slide) {
             const PageMapping mapping = PageMapping::between(layout_.slide, wanted.slide);
-            for (const std::string& part : slideParts())
+            for (const std::string& part : pages.slides)
                 addIfChanged(replacements, part, mapping);
             // Text outside placeholders takes its defaults from here.
             scaleSizes(child(root_, presentationMl, "defaultTextStyle"), mapping.scale);
         }
         if (wanted.notes != layout_.notes) {
             const PageMapping mapping = PageMapping::between(layout_.notes, wanted.notes);
-            for (const std::string& part : notesParts())
+            for (const std::string& part : pages.notes)
                 addIfChanged(replacements, part, mapping);
         }
         writeLayout(wanted);
@@ -232,27 +233,32 @@ private:
             replacements[part] = std::move(bytes);
     }
 
-    std::vector<std::string> slideParts() const
-    {
-        std::vector<std::string> parts;
-        const auto masters = relatedParts(*package_, presentationPart_, "slideMaster");
-        appendUnique(parts, masters);
-        for (const std::string& master : masters)
-            appendUnique(parts, relatedParts(*package_, master, "slideLayout"));
-        for (const std::string& slide : relatedParts(*package_, presentationPart_, "slide")) {
-            appendUnique(parts, {slide});
-            appendUnique(parts, relatedParts(*package_, slide, "slideLayout"));
-        }
-        return parts;
-    }
+    // The parts that follow the slide size (masters, layouts, slides) and those that follow the
+    // notes size (notes master, handout master, notes pages); each relationships part read once.
+    struct PageParts {
+        std::vector<std::string> slides;
+        std::vector<std::string> notes;
+    };
 
-    std::vector<std::string> notesParts() const
+    PageParts pageParts() const
     {
-        std::vector<std::string> parts;
-        appendUnique(parts, relatedParts(*package_, presentationPart_, "notesMaster"));
-        appendUnique(parts, relatedParts(*package_, presentationPart_, "handoutMaster"));
-        for (const std::string& slide : relatedParts(*package_, presentationPart_, "slide"))
-            appendUnique(parts, relatedParts(*package_, slide, "notesSlide"));
+        const auto related = [this](const std::vector<Relationship>& relationships, std::string_view kind) {
+            return relatedParts(*package_, relationships, kind);
+        };
+        PageParts parts;
+        const auto presentation = readRelationships(*package_, presentationPart_);
+        const auto masters = related(presentation, "slideMaster");
+        appendUnique(parts.slides, masters);
+        for (const std::string& master : masters)
+            appendUnique(parts.slides, related(readRelationships(*package_, master), "slideLayout"));
+        appendUnique(parts.notes, related(presentation, "notesMaster"));
+        appendUnique(parts.notes, related(presentation, "handoutMaster"));
+        for (const std::string& slide : related(presentation, "slide")) {
+            const auto relationships = readRelationships(*package_, slide);
+            appendUnique(parts.slides, {slide});
+            appendUnique(parts.slides, related(relationships, "slideLayout"));
+            appendUnique(parts.notes, related(relationships, "notesSlide"));
+        }
         return parts;
     }
 

@@ -109,10 +109,11 @@ std::vector<Relationship> readRelationships(const ZipPackage& package, const std
     return relationships;
 }
 
-std::vector<std::string> relatedParts(const ZipPackage& package, const std::string& partName, std::string_view kind)
+std::vector<std::string> relatedParts(const ZipPackage& package, const std::vector<Relationship>& relationships,
+                                      std::string_view kind)
 {
     std::vector<std::string> parts;
-    for (const Relationship& relationship : readRelationships(package, partName)) {
+    for (const Relationship& relationship : relationships) {
         if (relationship.external || !isRelationshipKind(relationship.type, kind))
             continue;
         if (const auto name = package.exactName(relationship.target))

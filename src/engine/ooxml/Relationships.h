@@ -24,9 +24,10 @@ std::vector<Relationship> readRelationships(const ZipPackage& package, const std
 // ("slide", "slideLayout", "officeDocument", ...).
 bool isRelationshipKind(std::string_view type, std::string_view kind);
 
-// The part names that `partName`'s relationships of kind `kind` point to, in order, skipping
-// external targets and targets that are not in the package.
-std::vector<std::string> relatedParts(const ZipPackage& package, const std::string& partName, std::string_view kind);
+// The part names that relationships of kind `kind` point to, in order, skipping external
+// targets and targets that are not in the package.
+std::vector<std::string> relatedParts(const ZipPackage& package, const std::vector<Relationship>& relationships,
+                                      std::string_view kind);
 
 // Joins a relationship target to the folder of its source part and normalises it.
 std::string resolveTarget(const std::string& sourcePart, const std::string& target);
