@@ -1,6 +1,7 @@
 #include "engine/Presentation.h"
 
 #include "engine/EngineFailure.h"
+#include "engine/package/SourceFile.h"
 
 #include <filesystem>
 
@@ -11,15 +12,28 @@ Presentation::Presentation(const std::string& fileName)
       fullName_(fileName.empty() ? fileName : std::filesystem::absolute(fileName).lexically_normal().string()),
       deck_(openDeck(fileName)),
       pending_(deck_->layout()),
-      pageSetup_(pending_, [this] { requireOpen(); })
+      pageSetup_(pending_, [this] { deck(); })
 {
 }
 
 void Presentation::requireOpen() const
 {
-    if (!deck_)
+    if (!open_)
         throw Failure(failure::ObjectNotSet,
                       "The presentation " + quoted(fileName_) + " was closed; it must be opened again before use.");
+}
+
+Deck& Presentation::deck()
+{
+    requireOpen();
+    if (!deck_) {
+        struct stat now {};
+        const bool asSaved = saved_ && ::stat(fileName_.c_str(), &now) == 0 && sameFileState(now, *saved_);
+        changedSinceSave_ = changedSinceSave_ || !asSaved;
+        deck_ = openDeck(fileName_);
+        pending_ = deck_->layout();
+    }
+    return *deck_;
 }
 
 std::shared_ptr<PageSetup> Presentation::PageSetup()
@@ -30,20 +44,26 @@ std::shared_ptr<PageSetup> Presentation::PageSetup()
 
 void Presentation::Save()
 {
-    requireOpen();
-    if (pending_ == deck_->layout())
+    Deck& current = deck();
+    if (pending_ == current.layout())
         return;
-    if (auto refusal = deck_->whyUnchangeable())
+    if (auto refusal = current.whyUnchangeable())
         throw *refusal;
-    deck_->save(pending_);
-    // The saved file is now the one to work on: a later Save maps from the size saved here.
-    deck_ = openDeck(fileName_);
-    pending_ = deck_->layout();
+    if (changedSinceSave_)
+        throw changedByAnotherProgram(fileName_);
+    current.save(pending_);
+    // The saved file is now the one to work on: a later Save maps from the size saved here. It
+    // is opened again only when the presentation is used again (a batch run closes it instead);
+    // a change by another program in between is refused then, as if it had stayed open.
+    deck_.reset();
+    struct stat state {};
+    saved_ = ::stat(fileName_.c_str(), &state) == 0 ? std::optional(state) : std::nullopt;
 }
 
 void Presentation::Close()
 {
     requireOpen();
+    open_ = false;
     deck_.reset();
 }
 

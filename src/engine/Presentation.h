@@ -3,7 +3,10 @@
 #include "engine/Deck.h"
 #include "engine/PageSetup.h"
 
+#include <sys/stat.h>
+
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace veltrano::engine {
@@ -26,14 +29,19 @@ public:
     // The absolute path of the file as it was named (a symbolic link stays the link's path).
     const std::string& FullName() const;
 
-    bool isOpen() const { return deck_ != nullptr; }
+    bool isOpen() const { return open_; }
 
 private:
     void requireOpen() const;
+    // The deck of the file as it is now; after a Save, the saved file opened again.
+    Deck& deck();
 
     std::string fileName_;
     std::string fullName_;
-    std::unique_ptr<Deck> deck_;
+    bool open_ = true;
+    std::unique_ptr<Deck> deck_;  // none between a Save and the next use
+    std::optional<struct stat> saved_;  // the file as the last Save left it
+    bool changedSinceSave_ = false;
     PageLayout pending_;
     engine::PageSetup pageSetup_;
 };

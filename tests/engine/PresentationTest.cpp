@@ -183,6 +183,38 @@ TEST(PageSetUp, MapsOncePerSaveFromTheSizeAtOpen)
     testing::expectFaithfulRotation(portraitCopy, backAndForth);
 }
 
+// Between two Saves the presentation counts as open: another program's version of the file is
+// not overwritten.
+TEST(PageSetUp, SaveAfterAnotherProgramReplacedTheSavedFileIsRefused)
+{
+    ScratchFolder scratch;
+    const std::string deck = scratch.file("deck.pptx");
+    testing::buildDeck(deck, testing::widescreen());
+    const std::string theirs = scratch.file("theirs.pptx");
+    DeckSpec tall;
+    tall.slideWidth = 6858000;
+    tall.slideHeight = 9144000;
+    testing::buildDeck(theirs, tall);
+
+    Application application;
+    const auto presentation = application.Presentations().Open(deck);
+    const auto pageSetup = presentation->PageSetup();
+    pageSetup->SlideSize(1);
+    pageSetup->SlideOrientation(portrait);
+    presentation->Save();
+    std::filesystem::rename(theirs, deck);
+    const std::string replaced = readFile(deck);
+
+    pageSetup->SlideOrientation(landscape);
+    try {
+        presentation->Save();
+        ADD_FAILURE() << "not refused";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.number(), failure::ChangedByAnotherProgram) << failure.description();
+    }
+    EXPECT_TRUE(readFile(deck) == replaced) << "the other program's file was overwritten";
+}
+
 // A carriage return written as a character reference is part of the text; written back raw, every
 // reader would see a line feed instead.
 TEST(PageSetUp, RewrittenPartsKeepTheirTextAsReadersSeeIt)

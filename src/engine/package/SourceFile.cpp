@@ -22,13 +22,21 @@ std::string resolvedPath(const std::string& path)
     return resolved.get();
 }
 
+}  // namespace
+
 bool sameFileState(const struct stat& a, const struct stat& b)
 {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size
         && a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
 }
 
-}  // namespace
+Failure changedByAnotherProgram(const std::string& path)
+{
+    return Failure(failure::ChangedByAnotherProgram,
+                   "The file " + quoted(path)
+                       + " was changed by another program after Veltrano opened it; it was not overwritten. Open it "
+                         "again to change it.");
+}
 
 SourceFile::SourceFile(const std::string& path) : path_(path)
 {
@@ -90,10 +98,7 @@ void SourceFile::requireUnchanged() const
 {
     struct stat now {};
     if (::stat(target_.c_str(), &now) != 0 || !sameFileState(now, status_))
-        throw Failure(failure::ChangedByAnotherProgram,
-                      "The file " + quoted(path_)
-                          + " was changed by another program after Veltrano opened it; it was not "
-                            "overwritten. Open it again to change it.");
+        throw changedByAnotherProgram(path_);
 }
 
 }  // namespace veltrano::engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Failure.h"
+
 #include <sys/stat.h>
 
 #include <cstddef>
@@ -35,5 +37,11 @@ private:
     int fd_ = -1;
     struct stat status_ {};
 };
+
+// Whether two states of a file are the same file, unchanged (device, inode, size, modification time).
+bool sameFileState(const struct stat& a, const struct stat& b);
+
+// The failure when another program changed the file at `path` behind the engine's back.
+Failure changedByAnotherProgram(const std::string& path);
 
 }  // namespace veltrano::engine
