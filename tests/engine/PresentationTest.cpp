@@ -349,6 +349,14 @@ TEST(Refusals, EachBadInputFailsClearlyAndLeavesTheFileAsItWas)
         {"presentation without slide size",
          [&](const std::string& p) { writeMinimalPackage(p, "<p:presentation " + pml + "/>"); }, failure::Damaged, false},
         {"malformed slide", deckWith([](DeckSpec& s) { s.slideXmlOverride = "<p:sld><p:cSld>"; }), failure::Damaged, true},
+        {"slide nested deeper than any real one",
+         deckWith([&](DeckSpec& s) {
+             std::string nested;
+             for (int i = 0; i < 300; ++i)
+                 nested = "<p:grpSp>" + nested + "</p:grpSp>";
+             s.slideXmlOverride = "<p:sld " + pml + "><p:cSld><p:spTree>" + nested + "</p:spTree></p:cSld></p:sld>";
+         }),
+         failure::Damaged, true},
         {"slide that inflates out of proportion",
          deckWith([&](DeckSpec& s) { s.slideXmlOverride = "<p:sld " + pml + ">" + std::string(4 << 20, ' ') + "</p:sld>"; }),
          failure::Damaged, true},

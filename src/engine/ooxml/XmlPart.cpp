@@ -13,33 +13,31 @@ namespace {
 // Real parts nest a few dozen levels; far deeper nesting only serves to exhaust the stack.
 constexpr int maxDepth = 256;
 
-bool nestsTooDeeply(const pugi::xml_node& root)
-{
-    int depth = 0;
-    pugi::xml_node node = root;
-    while (node) {
-        if (node.first_child()) {
-            node = node.first_child();
-            if (++depth > maxDepth)
-                return true;
-            continue;
-        }
-        while (node && !node.next_sibling() && node != root) {
-            node = node.parent();
-            --depth;
-        }
-        if (!node || node == root)
-            break;
-        node = node.next_sibling();
+// pugixml's own walk: far cheaper than stepping from node to node through its interface.
+class DepthCheck : public pugi::xml_tree_walker {
+public:
+    bool tooDeep = false;
+
+    bool for_each(pugi::xml_node&) override
+    {
+        tooDeep = depth() >= maxDepth;
+        return !tooDeep;
     }
-    return false;
+};
+
+bool nestsTooDeeply(pugi::xml_document& document)
+{
+    DepthCheck check;
+    document.traverse(check);
+    return check.tooDeep;
 }
 
 // Gathers the serialized bytes, writing each carriage return as a character reference: pugixml
 // writes those in text raw, and every reader turns a raw one into a line feed.
 class EscapingWriter : public pugi::xml_writer {
 public:
-    explicit EscapingWriter(std::string& bytes) : bytes_(bytes) {}
+    std::string bytes;
+    bool escaped = false;
 
     void write(const void* data, std::size_t size) override
     {
@@ -47,43 +45,41 @@ public:
         const char* const end = from + size;
         while (const void* found = std::memchr(from, '\r', static_cast<std::size_t>(end - from))) {
             const char* cr = static_cast<const char*>(found);
-            bytes_.append(from, cr);
-            bytes_ += "&#13;";
+            bytes.append(from, cr);
+            bytes += "&#13;";
+            escaped = true;
             from = cr + 1;
         }
-        bytes_.append(from, end);
+        bytes.append(from, end);
     }
-
-private:
-    std::string& bytes_;
 };
+
+EscapingWriter written(const pugi::xml_document& document)
+{
+    EscapingWriter writer;
+    document.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    return writer;
+}
 
 // A processing instruction keeps its raw line ends, which readers see as line feeds; once they are
 // line feeds, every carriage return left in the tree came from a character reference.
-void normaliseLineEndsOfInstructions(pugi::xml_node root)
-{
-    for (pugi::xml_node node = root.first_child(); node;) {
-        if (node.type() == pugi::node_pi && std::strchr(node.value(), '\r')) {
-            std::string value = node.value();
-            for (auto at = value.find('\r'); at != std::string::npos; at = value.find('\r', at)) {
-                if (at + 1 < value.size() && value[at + 1] == '\n')
-                    value.erase(at, 1);
-                else
-                    value[at] = '\n';
-            }
-            node.set_value(value.c_str());
+class InstructionLineEnds : public pugi::xml_tree_walker {
+public:
+    bool for_each(pugi::xml_node& node) override
+    {
+        if (node.type() != pugi::node_pi || !std::strchr(node.value(), '\r'))
+            return true;
+        std::string value = node.value();
+        for (auto at = value.find('\r'); at != std::string::npos; at = value.find('\r', at)) {
+            if (at + 1 < value.size() && value[at + 1] == '\n')
+                value.erase(at, 1);
+            else
+                value[at] = '\n';
         }
-        if (node.first_child()) {
-            node = node.first_child();
-            continue;
-        }
-        while (node && !node.next_sibling() && node != root)
-            node = node.parent();
-        if (!node || node == root)
-            break;
-        node = node.next_sibling();
+        node.set_value(value.c_str());
+        return true;
     }
-}
+};
 
 }  // namespace
 
@@ -114,11 +110,14 @@ std::string serialize(pugi::xml_document& document)
         if (node.type() == pugi::node_declaration && node.attribute("encoding"))
             node.attribute("encoding").set_value("UTF-8");
     }
-    normaliseLineEndsOfInstructions(document);
-    std::string bytes;
-    EscapingWriter writer(bytes);
-    document.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-    return bytes;
+    EscapingWriter writer = written(document);
+    // Only a tree with a carriage return somewhere can have one in an instruction.
+    if (writer.escaped) {
+        InstructionLineEnds lineEnds;
+        document.traverse(lineEnds);
+        writer = written(document);
+    }
+    return std::move(writer.bytes);
 }
 
 }  // namespace veltrano::engine::ooxml
