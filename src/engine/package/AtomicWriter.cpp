@@ -205,9 +205,8 @@ void AtomicWriter::commit()
     if (fd_ < 0)
         throw Failure(failure::FileAccess, "The file " + quoted(original_.path()) + " cannot be written.");
     flush();
-    if (::ftruncate(fd_, static_cast<off_t>(end_)) != 0 || ::fsync(fd_) != 0)
-        fail(errno, "cannot be written");
-    // Permissions as they are now: someone may have changed them since the deck was opened.
+    // Permissions as they are now: someone may have changed them since the deck was opened. Set
+    // before the fsync, so that it puts them on disk with the content.
     struct stat status {};
     if (::stat(original_.target().c_str(), &status) != 0)
         fail(errno, "cannot be written");
@@ -216,7 +215,7 @@ void AtomicWriter::commit()
         // Not allowed to give the copy the original's owner: the file then belongs to whoever
         // saves it, as with any editor that saves by replacing.
     }
-    if (::fchmod(fd_, status.st_mode & 07777) != 0)
+    if (::fchmod(fd_, status.st_mode & 07777) != 0 || ::fsync(fd_) != 0)
         fail(errno, "cannot be written");
     try {
         original_.requireUnchanged();
