@@ -117,6 +117,8 @@ std::string serialize(pugi::xml_document& document)
         document.traverse(lineEnds);
         writer = written(document);
     }
+    // Kept until the save: no room to spare.
+    writer.bytes.shrink_to_fit();
     return std::move(writer.bytes);
 }
 

@@ -39,7 +39,8 @@ zip_int64_t handle(DeflatedPart& part, void* data, zip_uint64_t length, zip_sour
         return static_cast<zip_int64_t>(count);
     }
     case ZIP_SOURCE_CLOSE:
-        part.deflated = std::string();
+        part.deflated.clear();
+        part.deflated.shrink_to_fit();
         return 0;
     case ZIP_SOURCE_STAT: {
         auto* stat = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &part.error);
