@@ -30,7 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using veltrano::engine::PageSetup;
-using veltrano::engine::testing::DeckSpec;
+using veltrano::engine::testing::DeckRecipe;
 using Clock = std::chrono::steady_clock;
 
 double median(std::vector<double> values)
@@ -111,36 +111,36 @@ bool libreOfficeAvailable()
 
 struct Kind {
     std::string name;
-    DeckSpec spec;
+    DeckRecipe recipe;
     int files;
     bool compareWithLibreOffice;
-    std::optional<veltrano::engine::testing::OdfDeckSpec> odf = std::nullopt;  // an ODF deck instead of `spec`
+    std::optional<veltrano::engine::testing::OdfDeckRecipe> odf = std::nullopt;  // an ODF deck instead of `recipe`
 };
 
-veltrano::engine::testing::OdfDeckSpec odfTextDeck(int slides)
+veltrano::engine::testing::OdfDeckRecipe odfTextDeck(int slides)
 {
-    veltrano::engine::testing::OdfDeckSpec spec;
-    spec.slides = slides;
-    return spec;
+    veltrano::engine::testing::OdfDeckRecipe recipe;
+    recipe.slides = slides;
+    return recipe;
 }
 
-DeckSpec pictureDeck(std::size_t pictureSize)
+DeckRecipe pictureDeck(std::size_t pictureSize)
 {
-    DeckSpec spec = veltrano::engine::testing::widescreen();
-    spec.slides = 30;
-    spec.notes = false;
-    spec.picturePerSlide = true;
-    spec.pictureSize = pictureSize;
-    return spec;
+    DeckRecipe recipe = veltrano::engine::testing::widescreen();
+    recipe.slides = 30;
+    recipe.notes = false;
+    recipe.picturePerSlide = true;
+    recipe.pictureSize = pictureSize;
+    return recipe;
 }
 
-DeckSpec textDeck(int slides)
+DeckRecipe textDeck(int slides)
 {
-    DeckSpec spec = veltrano::engine::testing::widescreen();
-    spec.slides = slides;
-    spec.picture = false;
-    spec.notes = true;
-    return spec;
+    DeckRecipe recipe = veltrano::engine::testing::widescreen();
+    recipe.slides = slides;
+    recipe.picture = false;
+    recipe.notes = true;
+    return recipe;
 }
 
 }  // namespace
@@ -187,7 +187,7 @@ int main(int argc, char** argv)
         if (kind.odf)
             veltrano::engine::testing::buildOdfDeck(master, *kind.odf);
         else
-            veltrano::engine::testing::buildDeck(master, kind.spec);
+            veltrano::engine::testing::buildDeck(master, kind.recipe);
         std::vector<double> rotateTimes;
         std::vector<double> copyTimes;
         for (int i = 0; i < kind.files; ++i) {

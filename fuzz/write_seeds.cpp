@@ -6,7 +6,7 @@
 #include <iostream>
 #include <string>
 
-using veltrano::engine::testing::DeckSpec;
+using veltrano::engine::testing::DeckRecipe;
 
 int main(int argc, char** argv)
 {
@@ -15,47 +15,47 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string folder = argv[1];
-    const auto small = [](DeckSpec spec) {
-        spec.pictureSize = 2000;
-        spec.slides = 1;
-        return spec;
+    const auto small = [](DeckRecipe recipe) {
+        recipe.pictureSize = 2000;
+        recipe.slides = 1;
+        return recipe;
     };
-    DeckSpec strict = veltrano::engine::testing::widescreen();
+    DeckRecipe strict = veltrano::engine::testing::widescreen();
     strict.strict = true;
-    DeckSpec tall;
+    DeckRecipe tall;
     tall.slideWidth = 6858000;
     tall.slideHeight = 9144000;
     tall.firstSlideNumber = 3;
-    DeckSpec bare;
+    DeckRecipe bare;
     bare.notes = bare.group = bare.table = bare.picture = false;
-    DeckSpec locked;
+    DeckRecipe locked;
     locked.modifyVerifier = true;
-    DeckSpec signedDeck;
+    DeckRecipe signedDeck;
     signedDeck.signature = true;
-    const std::pair<const char*, DeckSpec> decks[] = {{"classic", DeckSpec {}}, {"wide", veltrano::engine::testing::widescreen()},
+    const std::pair<const char*, DeckRecipe> decks[] = {{"classic", DeckRecipe {}}, {"wide", veltrano::engine::testing::widescreen()},
                                                       {"strict", strict},       {"tall", tall},
                                                       {"bare", bare},           {"locked", locked},
                                                       {"signed", signedDeck}};
-    for (const auto& [name, spec] : decks)
-        veltrano::engine::testing::buildDeck(folder + "/" + name + ".pptx", small(spec));
+    for (const auto& [name, recipe] : decks)
+        veltrano::engine::testing::buildDeck(folder + "/" + name + ".pptx", small(recipe));
     std::ofstream(folder + "/legacy.ppt", std::ios::binary)
         << veltrano::engine::testing::compoundFileWithStream("PowerPoint Document");
     std::ofstream(folder + "/encrypted.pptx", std::ios::binary)
         << veltrano::engine::testing::compoundFileWithStream("EncryptedPackage");
-    using veltrano::engine::testing::OdfDeckSpec;
-    OdfDeckSpec flat;
+    using veltrano::engine::testing::OdfDeckRecipe;
+    OdfDeckRecipe flat;
     flat.flat = true;
-    OdfDeckSpec prefixes;
+    OdfDeckRecipe prefixes;
     prefixes.unusualPrefixes = true;
     prefixes.notesShareSlideLayout = true;
-    OdfDeckSpec encryptedOdf;
+    OdfDeckRecipe encryptedOdf;
     encryptedOdf.encrypted = true;
-    const std::pair<const char*, OdfDeckSpec> odfDecks[] = {{"opendocument.odp", OdfDeckSpec {}},
+    const std::pair<const char*, OdfDeckRecipe> odfDecks[] = {{"opendocument.odp", OdfDeckRecipe {}},
                                                             {"inches.odp", veltrano::engine::testing::inchDeck()},
                                                             {"flat.fodp", flat},
                                                             {"prefixes.odp", prefixes},
                                                             {"encrypted.odp", encryptedOdf}};
-    for (const auto& [name, spec] : odfDecks)
-        veltrano::engine::testing::buildOdfDeck(folder + "/" + name, spec);
+    for (const auto& [name, recipe] : odfDecks)
+        veltrano::engine::testing::buildOdfDeck(folder + "/" + name, recipe);
     return 0;
 }

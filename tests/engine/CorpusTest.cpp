@@ -1,9 +1,9 @@
 // Every file of the shared corpus either re-orients faithfully or is refused with a clear
 // description and left byte for byte as it was. Skipped when the corpus is absent.
 #include "BatchRun.h"
-#include "DeckInspection.h"
+#include "DeckChecks.h"
 #include "Scratch.h"
-#include "odf/OdfInspection.h"
+#include "odf/OdfChecks.h"
 
 #include "engine/Application.h"
 #include "engine/EngineFailure.h"

@@ -153,18 +153,18 @@ const std::string colorMap = "<p:clrMap bg1=\"lt1\" tx1=\"dk1\" bg2=\"lt2\" tx2=
 
 }  // namespace
 
-DeckSpec widescreen()
+DeckRecipe widescreen()
 {
-    DeckSpec spec;
-    spec.slideWidth = 12192000;
-    spec.slideHeight = 6858000;
-    spec.slideType.clear();
-    return spec;
+    DeckRecipe recipe;
+    recipe.slideWidth = 12192000;
+    recipe.slideHeight = 6858000;
+    recipe.slideType.clear();
+    return recipe;
 }
 
-void buildDeck(const std::string& path, const DeckSpec& spec)
+void buildDeck(const std::string& path, const DeckRecipe& recipe)
 {
-    const Names n = namesFor(spec.strict);
+    const Names n = namesFor(recipe.strict);
     const std::string pml = "application/vnd.openxmlformats-officedocument.presentationml.";
     std::vector<ZipEntry> entries;
 
@@ -173,17 +173,17 @@ void buildDeck(const std::string& path, const DeckSpec& spec)
                       + "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
                       + "<Default Extension=\"png\" ContentType=\"image/png\"/>"
                       + "<Default Extension=\"jpeg\" ContentType=\"image/jpeg\"/>"
-                      + "<Override PartName=\"/ppt/presentation.xml\" ContentType=\"" + spec.mainContentType + "\"/>"
+                      + "<Override PartName=\"/ppt/presentation.xml\" ContentType=\"" + recipe.mainContentType + "\"/>"
                       + "<Override PartName=\"/ppt/slideMasters/slideMaster1.xml\" ContentType=\"" + pml + "slideMaster+xml\"/>"
                       + "<Override PartName=\"/ppt/slideLayouts/slideLayout1.xml\" ContentType=\"" + pml + "slideLayout+xml\"/>"
                       + "<Override PartName=\"/ppt/theme/theme1.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.theme+xml\"/>";
-    for (int i = 1; i <= spec.slides; ++i) {
+    for (int i = 1; i <= recipe.slides; ++i) {
         types += "<Override PartName=\"/ppt/slides/slide" + std::to_string(i) + ".xml\" ContentType=\"" + pml + "slide+xml\"/>";
-        if (spec.notes)
+        if (recipe.notes)
             types += "<Override PartName=\"/ppt/notesSlides/notesSlide" + std::to_string(i) + ".xml\" ContentType=\"" + pml
                    + "notesSlide+xml\"/>";
     }
-    if (spec.notes)
+    if (recipe.notes)
         types += "<Override PartName=\"/ppt/notesMasters/notesMaster1.xml\" ContentType=\"" + pml + "notesMaster+xml\"/>"
                + "<Override PartName=\"/ppt/handoutMasters/handoutMaster1.xml\" ContentType=\"" + pml + "handoutMaster+xml\"/>";
     entries.push_back({"[Content_Types].xml", types + "</Types>"});
@@ -191,7 +191,7 @@ void buildDeck(const std::string& path, const DeckSpec& spec)
     std::vector<std::pair<std::string, std::string>> packageRels = {
         {"officeDocument", "ppt/presentation.xml"},
         {"http://schemas.openxmlformats.org/package/2006/relationships/metadata/thumbnail", "docProps/thumbnail.jpeg"}};
-    if (spec.signature)
+    if (recipe.signature)
         packageRels.push_back(
             {"http://schemas.openxmlformats.org/package/2006/relationships/digital-signature/origin", "_xmlsignatures/origin.sigs"});
     entries.push_back({"_rels/.rels", rels(packageRels, n)});
@@ -201,12 +201,12 @@ void buildDeck(const std::string& path, const DeckSpec& spec)
     // handout master and theme.
     std::vector<std::pair<std::string, std::string>> presentationRels = {{"slideMaster", "slideMasters/slideMaster1.xml"}};
     std::string slideIds;
-    for (int i = 1; i <= spec.slides; ++i) {
+    for (int i = 1; i <= recipe.slides; ++i) {
         presentationRels.push_back({"slide", "slides/slide" + std::to_string(i) + ".xml"});
         slideIds += "<p:sldId id=\"" + std::to_string(255 + i) + "\" r:id=\"rId" + std::to_string(i + 1) + "\"/>";
     }
     std::string notesIds;
-    if (spec.notes) {
+    if (recipe.notes) {
         presentationRels.push_back({"notesMaster", "notesMasters/notesMaster1.xml"});
         notesIds = "<p:notesMasterIdLst><p:notesMasterId r:id=\"rId" + std::to_string(presentationRels.size())
                  + "\"/></p:notesMasterIdLst>";
@@ -216,16 +216,16 @@ void buildDeck(const std::string& path, const DeckSpec& spec)
     }
     presentationRels.push_back({"theme", "theme/theme1.xml"});
     std::string presentation = declaration + "<p:presentation" + ns(n)
-                             + (spec.firstSlideNumber ? " firstSlideNum=\"" + std::to_string(*spec.firstSlideNumber) + "\"" : "")
-                             + (spec.strict ? " conformance=\"strict\"" : "") + ">"
+                             + (recipe.firstSlideNumber ? " firstSlideNum=\"" + std::to_string(*recipe.firstSlideNumber) + "\"" : "")
+                             + (recipe.strict ? " conformance=\"strict\"" : "") + ">"
                              + "<p:sldMasterIdLst><p:sldMasterId id=\"2147483648\" r:id=\"rId1\"/></p:sldMasterIdLst>"
                              + notesIds + "<p:sldIdLst>" + slideIds + "</p:sldIdLst>"
-                             + "<p:sldSz cx=\"" + num(spec.slideWidth) + "\" cy=\"" + num(spec.slideHeight) + "\""
-                             + (spec.slideType.empty() ? "" : " type=\"" + spec.slideType + "\"") + "/>"
-                             + "<p:notesSz cx=\"" + num(spec.notesWidth) + "\" cy=\"" + num(spec.notesHeight) + "\"/>"
+                             + "<p:sldSz cx=\"" + num(recipe.slideWidth) + "\" cy=\"" + num(recipe.slideHeight) + "\""
+                             + (recipe.slideType.empty() ? "" : " type=\"" + recipe.slideType + "\"") + "/>"
+                             + "<p:notesSz cx=\"" + num(recipe.notesWidth) + "\" cy=\"" + num(recipe.notesHeight) + "\"/>"
                              + "<p:defaultTextStyle><a:lvl1pPr defTabSz=\"914400\"><a:defRPr sz=\"1800\"/></a:lvl1pPr>"
                              + "</p:defaultTextStyle>"
-                             + (spec.modifyVerifier ? "<p:modifyVerifier cryptProviderType=\"rsaAES\" cryptAlgorithmClass=\"hash\" "
+                             + (recipe.modifyVerifier ? "<p:modifyVerifier cryptProviderType=\"rsaAES\" cryptAlgorithmClass=\"hash\" "
                                                       "cryptAlgorithmType=\"typeAny\" cryptAlgorithmSid=\"14\" spinCount=\"100000\" "
                                                       "saltData=\"c2FsdA==\" hashData=\"aGFzaA==\"/>"
                                                     : "")
@@ -234,9 +234,9 @@ void buildDeck(const std::string& path, const DeckSpec& spec)
     entries.push_back({"ppt/_rels/presentation.xml.rels", rels(presentationRels, n)});
 
     // Master and layout: the title's geometry comes from here.
-    const std::int64_t w = spec.slideWidth;
-    const std::int64_t h = spec.slideHeight;
-    const std::string titleX = spec.strict ? "0.5in" : "457200";
+    const std::int64_t w = recipe.slideWidth;
+    const std::int64_t h = recipe.slideHeight;
+    const std::string titleX = recipe.strict ? "0.5in" : "457200";
     entries.push_back({"ppt/slideMasters/slideMaster1.xml",
                        declaration + "<p:sldMaster" + ns(n) + ">" + treeStart()
                            + box("Master Title", 2, titleX, "274638", w - 914400, h / 6, "<p:ph type=\"title\"/>")
@@ -253,21 +253,21 @@ void buildDeck(const std::string& path, const DeckSpec& spec)
                        rels({{"slideMaster", "../slideMasters/slideMaster1.xml"}}, n)});
     entries.push_back({"ppt/theme/theme1.xml", theme(n)});
 
-    for (int i = 1; i <= spec.slides; ++i) {
+    for (int i = 1; i <= recipe.slides; ++i) {
         const std::string index = std::to_string(i);
         std::string slide = declaration + "<p:sld" + ns(n) + ">" + treeStart() + titlePlaceholder()
-                          + box("Box", 3, "914400", "1828800", 3657600, 1828800) + (spec.group ? group() : "")
-                          + (spec.table ? table() : "") + (spec.picture ? picture() : "") + treeEnd()
+                          + box("Box", 3, "914400", "1828800", 3657600, 1828800) + (recipe.group ? group() : "")
+                          + (recipe.table ? table() : "") + (recipe.picture ? picture() : "") + treeEnd()
                           + "<p:clrMapOvr><a:masterClrMapping/></p:clrMapOvr></p:sld>";
-        if (i == 1 && !spec.slideXmlOverride.empty())
-            slide = spec.slideXmlOverride;
+        if (i == 1 && !recipe.slideXmlOverride.empty())
+            slide = recipe.slideXmlOverride;
         entries.push_back({"ppt/slides/slide" + index + ".xml", slide});
         std::vector<std::pair<std::string, std::string>> slideRels = {{"slideLayout", "../slideLayouts/slideLayout1.xml"},
-                                                                     {"image", spec.picturePerSlide ? "../media/image" + index + ".png" : "../media/image1.png"}};
-        if (spec.notes)
+                                                                     {"image", recipe.picturePerSlide ? "../media/image" + index + ".png" : "../media/image1.png"}};
+        if (recipe.notes)
             slideRels.push_back({"notesSlide", "../notesSlides/notesSlide" + index + ".xml"});
         entries.push_back({"ppt/slides/_rels/slide" + index + ".xml.rels", rels(slideRels, n)});
-        if (spec.notes) {
+        if (recipe.notes) {
             entries.push_back({"ppt/notesSlides/notesSlide" + index + ".xml",
                                declaration + "<p:notes" + ns(n) + ">" + treeStart()
                                    + box("Notes Box", 2, "685800", "4343400", 5486400, 4114800, "<p:ph type=\"body\" idx=\"1\"/>")
@@ -276,7 +276,7 @@ void buildDeck(const std::string& path, const DeckSpec& spec)
                                rels({{"notesMaster", "../notesMasters/notesMaster1.xml"}, {"slide", "../slides/slide" + index + ".xml"}}, n)});
         }
     }
-    if (spec.notes) {
+    if (recipe.notes) {
         entries.push_back({"ppt/notesMasters/notesMaster1.xml",
                            declaration + "<p:notesMaster" + ns(n) + ">" + treeStart()
                                + box("Notes Master Box", 2, "685800", "4343400", 5486400, 4114800, "<p:ph type=\"body\" idx=\"1\"/>")
@@ -287,9 +287,9 @@ void buildDeck(const std::string& path, const DeckSpec& spec)
                                + box("Handout Box", 2, "0", "0", 2971800, 457200) + treeEnd() + colorMap + "</p:handoutMaster>"});
         entries.push_back({"ppt/handoutMasters/_rels/handoutMaster1.xml.rels", rels({{"theme", "../theme/theme1.xml"}}, n)});
     }
-    for (int i = 1; spec.picture && i <= (spec.picturePerSlide ? spec.slides : 1); ++i)
-        entries.push_back({"ppt/media/image" + std::to_string(i) + ".png", png(spec.pictureSize, static_cast<unsigned>(i)), true});
-    if (spec.signature)
+    for (int i = 1; recipe.picture && i <= (recipe.picturePerSlide ? recipe.slides : 1); ++i)
+        entries.push_back({"ppt/media/image" + std::to_string(i) + ".png", png(recipe.pictureSize, static_cast<unsigned>(i)), true});
+    if (recipe.signature)
         entries.push_back({"_xmlsignatures/origin.sigs", ""});
     writeZip(path, entries);
 }

@@ -11,7 +11,7 @@ namespace veltrano::engine::testing {
 // Shapes are named (cNvPr name) so tests can find them: "Title" (a placeholder without its own
 // geometry), "Box" (a rectangle with text, a line and insets), "Group", "Table", "Picture",
 // "Notes Box" on notes pages and "Handout Box" on the handout master.
-struct DeckSpec {
+struct DeckRecipe {
     std::int64_t slideWidth = 9144000;
     std::int64_t slideHeight = 6858000;
     std::string slideType = "screen4x3";  // empty: no type attribute
@@ -32,10 +32,10 @@ struct DeckSpec {
     std::string slideXmlOverride;  // replaces slide 1's XML when set
 };
 
-void buildDeck(const std::string& path, const DeckSpec& spec = {});
+void buildDeck(const std::string& path, const DeckRecipe& recipe = {});
 
 // 16:9 widescreen, the size most decks have today.
-DeckSpec widescreen();
+DeckRecipe widescreen();
 
 // A minimal OLE compound file whose directory holds one stream of the given name
 // ("PowerPoint Document" for a legacy deck, "EncryptedPackage" for an encrypted one).

@@ -13,7 +13,7 @@
 namespace veltrano::engine {
 namespace {
 
-using testing::DeckSpec;
+using testing::DeckRecipe;
 
 struct PageBox {
     double width = 0, height = 0;
@@ -36,17 +36,17 @@ TEST(Interop, LibreOfficeLaysOutRotatedDecksOnTheNewPage)
     if (!testing::onPath("soffice"))
         GTEST_SKIP() << "LibreOffice (soffice) is not installed";
     testing::ScratchFolder scratch;
-    DeckSpec strictWide = testing::widescreen();
+    DeckRecipe strictWide = testing::widescreen();
     strictWide.strict = true;
-    DeckSpec tall;
+    DeckRecipe tall;
     tall.slideWidth = 6858000;
     tall.slideHeight = 9144000;
     struct Case {
         std::string name;
-        DeckSpec spec;
+        DeckRecipe recipe;
         bool portrait;
     };
-    const Case cases[] = {{"classic-portrait", DeckSpec {}, true},
+    const Case cases[] = {{"classic-portrait", DeckRecipe {}, true},
                           {"wide-portrait", testing::widescreen(), true},
                           {"strict-portrait", strictWide, true},
                           {"wide-landscape", testing::widescreen(), false},
@@ -55,7 +55,7 @@ TEST(Interop, LibreOfficeLaysOutRotatedDecksOnTheNewPage)
                                         "--headless", "--convert-to", "pdf", "--outdir", scratch.file("pdf")};
     for (const Case& c : cases) {
         const std::string deck = scratch.file(c.name + ".pptx");
-        testing::buildDeck(deck, c.spec);
+        testing::buildDeck(deck, c.recipe);
         const auto rotated = testing::runProgram({VELTRANO_ROTATE_PATH, c.portrait ? "--portrait" : "--landscape", deck});
         ASSERT_EQ(rotated.exitCode, 0) << rotated.output;
         convert.push_back(deck);

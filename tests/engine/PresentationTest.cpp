@@ -2,7 +2,7 @@
 // what lands on disk, and what is refused.
 #include "BatchRun.h"
 #include "DeckBuilder.h"
-#include "DeckInspection.h"
+#include "DeckChecks.h"
 #include "Scratch.h"
 #include "ZipFixture.h"
 
@@ -20,7 +20,7 @@
 namespace veltrano::engine {
 namespace {
 
-using testing::DeckSpec;
+using testing::DeckRecipe;
 using testing::ScratchFolder;
 using testing::readFile;
 
@@ -52,28 +52,28 @@ std::vector<std::string> values(const std::string& path, const std::string& part
 
 TEST(PageSetUp, GivesEveryDeckTheOnScreenSizeInTheChosenOrientation)
 {
-    DeckSpec tall;
+    DeckRecipe tall;
     tall.slideWidth = 6858000;
     tall.slideHeight = 9144000;
-    DeckSpec strictWide = testing::widescreen();
+    DeckRecipe strictWide = testing::widescreen();
     strictWide.strict = true;
-    DeckSpec a4;
+    DeckRecipe a4;
     a4.slideWidth = 9906000;
     a4.slideHeight = 6858000;
     a4.slideType = "A4";
     a4.firstSlideNumber = 5;
     a4.notesWidth = 9144000;
     a4.notesHeight = 6858000;
-    const std::pair<const char*, DeckSpec> decks[] = {
-        {"4:3 landscape", DeckSpec {}}, {"16:9 landscape", testing::widescreen()}, {"already portrait", tall},
+    const std::pair<const char*, DeckRecipe> decks[] = {
+        {"4:3 landscape", DeckRecipe {}}, {"16:9 landscape", testing::widescreen()}, {"already portrait", tall},
         {"strict 16:9", strictWide},    {"A4, first slide 5, landscape notes", a4}};
 
-    for (const auto& [name, spec] : decks) {
+    for (const auto& [name, recipe] : decks) {
         for (const int orientation : {portrait, landscape}) {
             SCOPED_TRACE(std::string(name) + (orientation == portrait ? ", to portrait" : ", to landscape"));
             ScratchFolder scratch;
             const std::string original = scratch.file("original.pptx");
-            testing::buildDeck(original, spec);
+            testing::buildDeck(original, recipe);
             const std::string deck = copyOf(scratch, original, "deck.pptx");
 
             rotate(deck, orientation);
@@ -138,10 +138,10 @@ TEST(PageSetUp, SaveThatChangesNothingWritesNothing)
 {
     ScratchFolder scratch;
     const std::string deck = scratch.file("deck.pptx");
-    DeckSpec spec;
-    spec.slideWidth = 6858000;
-    spec.slideHeight = 9144000;
-    testing::buildDeck(deck, spec);
+    DeckRecipe recipe;
+    recipe.slideWidth = 6858000;
+    recipe.slideHeight = 9144000;
+    testing::buildDeck(deck, recipe);
     const std::string before = readFile(deck);
     struct stat statusBefore {};
     ::stat(deck.c_str(), &statusBefore);
@@ -191,7 +191,7 @@ TEST(PageSetUp, SaveAfterAnotherProgramReplacedTheSavedFileIsRefused)
     const std::string deck = scratch.file("deck.pptx");
     testing::buildDeck(deck, testing::widescreen());
     const std::string theirs = scratch.file("theirs.pptx");
-    DeckSpec tall;
+    DeckRecipe tall;
     tall.slideWidth = 6858000;
     tall.slideHeight = 9144000;
     testing::buildDeck(theirs, tall);
@@ -221,15 +221,15 @@ TEST(PageSetUp, RewrittenPartsKeepTheirTextAsReadersSeeIt)
 {
     ScratchFolder scratch;
     const std::string deck = scratch.file("deck.pptx");
-    DeckSpec spec;
-    spec.slideXmlOverride =
+    DeckRecipe recipe;
+    recipe.slideXmlOverride =
         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
         "<p:sld xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
         "xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\"><?app first\r\nsecond?>"
         "<p:cSld><p:spTree><p:sp><p:nvSpPr><p:cNvPr id=\"2\" name=\"Box\"/></p:nvSpPr><p:spPr><a:xfrm>"
         "<a:off x=\"914400\" y=\"914400\"/><a:ext cx=\"914400\" cy=\"914400\"/></a:xfrm></p:spPr><p:txBody><a:p>"
         "<a:r><a:t>one&#xD;two&#13;&#10;three\r\nfour</a:t></a:r></a:p></p:txBody></p:sp></p:spTree></p:cSld></p:sld>";
-    testing::buildDeck(deck, spec);
+    testing::buildDeck(deck, recipe);
 
     rotate(deck, portrait);
 
@@ -311,11 +311,11 @@ void writeMinimalPackage(const std::string& path, const std::string& presentatio
 TEST(Refusals, EachBadInputFailsClearlyAndLeavesTheFileAsItWas)
 {
     const std::string pml = "xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\"";
-    const auto deckWith = [](std::function<void(DeckSpec&)> change) {
+    const auto deckWith = [](std::function<void(DeckRecipe&)> change) {
         return [change](const std::string& path) {
-            DeckSpec spec = testing::widescreen();
-            change(spec);
-            testing::buildDeck(path, spec);
+            DeckRecipe recipe = testing::widescreen();
+            change(recipe);
+            testing::buildDeck(path, recipe);
         };
     };
     const Refusal refusals[] = {
@@ -331,7 +331,7 @@ TEST(Refusals, EachBadInputFailsClearlyAndLeavesTheFileAsItWas)
         {"zip of something else", [](const std::string& p) { testing::writeZip(p, {{"readme.txt", "hello"}}); },
          failure::NotAPresentation, false},
         {"word-processing document",
-         deckWith([](DeckSpec& s) {
+         deckWith([](DeckRecipe& s) {
              s.mainContentType = "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml";
          }),
          failure::NotAPresentation, false},
@@ -348,9 +348,9 @@ TEST(Refusals, EachBadInputFailsClearlyAndLeavesTheFileAsItWas)
          failure::Damaged, false},
         {"presentation without slide size",
          [&](const std::string& p) { writeMinimalPackage(p, "<p:presentation " + pml + "/>"); }, failure::Damaged, false},
-        {"malformed slide", deckWith([](DeckSpec& s) { s.slideXmlOverride = "<p:sld><p:cSld>"; }), failure::Damaged, true},
+        {"malformed slide", deckWith([](DeckRecipe& s) { s.slideXmlOverride = "<p:sld><p:cSld>"; }), failure::Damaged, true},
         {"slide nested deeper than any real one",
-         deckWith([&](DeckSpec& s) {
+         deckWith([&](DeckRecipe& s) {
              std::string nested;
              for (int i = 0; i < 300; ++i)
                  nested = "<p:grpSp>" + nested + "</p:grpSp>";
@@ -358,7 +358,7 @@ TEST(Refusals, EachBadInputFailsClearlyAndLeavesTheFileAsItWas)
          }),
          failure::Damaged, true},
         {"slide that inflates out of proportion",
-         deckWith([&](DeckSpec& s) { s.slideXmlOverride = "<p:sld " + pml + ">" + std::string(4 << 20, ' ') + "</p:sld>"; }),
+         deckWith([&](DeckRecipe& s) { s.slideXmlOverride = "<p:sld " + pml + ">" + std::string(4 << 20, ' ') + "</p:sld>"; }),
          failure::Damaged, true},
         {"legacy .ppt", [](const std::string& p) { testing::writeFile(p, testing::compoundFileWithStream("PowerPoint Document")); },
          failure::UnsupportedFormat, false},
@@ -376,8 +376,8 @@ TEST(Refusals, EachBadInputFailsClearlyAndLeavesTheFileAsItWas)
                                    "opendocument.presentation\"/>");
          },
          failure::Damaged, false},
-        {"protected against changes", deckWith([](DeckSpec& s) { s.modifyVerifier = true; }), failure::ProtectedAgainstChanges, true},
-        {"digitally signed", deckWith([](DeckSpec& s) { s.signature = true; }), failure::DigitallySigned, true},
+        {"protected against changes", deckWith([](DeckRecipe& s) { s.modifyVerifier = true; }), failure::ProtectedAgainstChanges, true},
+        {"digitally signed", deckWith([](DeckRecipe& s) { s.signature = true; }), failure::DigitallySigned, true},
         {"folder", [](const std::string& p) { std::filesystem::create_directory(p); }, failure::FileAccess, false},
         {"missing file", [](const std::string&) {}, failure::FileNotFound, false},
     };

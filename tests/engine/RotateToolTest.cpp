@@ -1,6 +1,6 @@
 // veltrano-rotate as a user runs it: one line per file, exit status 0 only when all were done.
 #include "DeckBuilder.h"
-#include "DeckInspection.h"
+#include "DeckChecks.h"
 #include "Process.h"
 #include "Scratch.h"
 

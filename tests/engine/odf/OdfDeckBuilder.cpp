@@ -57,14 +57,14 @@ std::string withUnusualPrefixes(std::string xml)
 
 class Writer {
 public:
-    explicit Writer(const OdfDeckSpec& spec) : spec_(spec) {}
+    explicit Writer(const OdfDeckRecipe& recipe) : recipe_(recipe) {}
 
     // A length in the deck's unit.
     std::string len(double value) const
     {
         std::ostringstream out;
         out.imbue(std::locale::classic());
-        out << value << spec_.unit;
+        out << value << recipe_.unit;
         return out.str();
     }
 
@@ -77,14 +77,14 @@ public:
     std::string pageLayout(const char* name, double width, double height) const
     {
         return std::string("<style:page-layout style:name=\"") + name
-             + "\"><style:page-layout-properties fo:margin-top=\"0" + spec_.unit + "\" fo:page-width=\"" + len(width)
+             + "\"><style:page-layout-properties fo:margin-top=\"0" + recipe_.unit + "\" fo:page-width=\"" + len(width)
              + "\" fo:page-height=\"" + len(height) + "\" style:print-orientation=\""
              + (width < height ? "portrait" : "landscape") + "\"/></style:page-layout>";
     }
 
     std::string commonStyles() const
     {
-        const double w = spec_.slideWidth, h = spec_.slideHeight;
+        const double w = recipe_.slideWidth, h = recipe_.slideHeight;
         return "<office:styles>"
                "<style:default-style style:family=\"graphic\"><style:text-properties fo:font-size=\"18pt\"/>"
                "</style:default-style>"
@@ -103,20 +103,20 @@ public:
 
     std::string stylesAutomatic() const
     {
-        std::string xml = pageLayout("PM1", spec_.slideWidth, spec_.slideHeight);
-        if (!spec_.notesShareSlideLayout)
-            xml += pageLayout("PM2", spec_.notesWidth, spec_.notesHeight);
-        xml += pageLayout("PM0", spec_.handoutWidth, spec_.handoutHeight);
+        std::string xml = pageLayout("PM1", recipe_.slideWidth, recipe_.slideHeight);
+        if (!recipe_.notesShareSlideLayout)
+            xml += pageLayout("PM2", recipe_.notesWidth, recipe_.notesHeight);
+        xml += pageLayout("PM0", recipe_.handoutWidth, recipe_.handoutHeight);
         return xml + "<style:style style:name=\"Mdp1\" style:family=\"drawing-page\"/>";
     }
 
     std::string masterStyles() const
     {
-        const double w = spec_.slideWidth, h = spec_.slideHeight;
-        const double nw = spec_.notesShareSlideLayout ? w : spec_.notesWidth;
-        const double nh = spec_.notesShareSlideLayout ? h : spec_.notesHeight;
-        const double hw = spec_.handoutWidth, hh = spec_.handoutHeight;
-        const char* notesLayout = spec_.notesShareSlideLayout ? "PM1" : "PM2";
+        const double w = recipe_.slideWidth, h = recipe_.slideHeight;
+        const double nw = recipe_.notesShareSlideLayout ? w : recipe_.notesWidth;
+        const double nh = recipe_.notesShareSlideLayout ? h : recipe_.notesHeight;
+        const double hw = recipe_.handoutWidth, hh = recipe_.handoutHeight;
+        const char* notesLayout = recipe_.notesShareSlideLayout ? "PM1" : "PM2";
         return "<office:master-styles>"
                "<style:handout-master style:page-layout-name=\"PM0\">"
                "<draw:page-thumbnail draw:name=\"Handout Thumb\""
@@ -151,16 +151,16 @@ public:
 
     std::string body() const
     {
-        const double w = spec_.slideWidth, h = spec_.slideHeight;
-        const double nw = spec_.notesShareSlideLayout ? w : spec_.notesWidth;
-        const double nh = spec_.notesShareSlideLayout ? h : spec_.notesHeight;
+        const double w = recipe_.slideWidth, h = recipe_.slideHeight;
+        const double nw = recipe_.notesShareSlideLayout ? w : recipe_.notesWidth;
+        const double nh = recipe_.notesShareSlideLayout ? h : recipe_.notesHeight;
         const std::string rectangle = " draw:enhanced-path=\"M 0 0 L 21600 0 21600 21600 0 21600 Z N\"";
         return "<office:body><office:presentation>"
                "<draw:page draw:name=\"page1\" draw:style-name=\"dp1\" draw:master-page-name=\"Default\" "
                "presentation:presentation-page-layout-name=\"AL1T0\">"
                "<draw:rect draw:name=\"Box\" draw:style-name=\"gr1\" draw:text-style-name=\"P1\""
              + box(0.1 * w, 0.2 * h, 0.4 * w, 0.3 * h)
-             + "><text:p text:style-name=\"P1\"><text:span text:style-name=\"T1\">" + spec_.boxText + "</text:span></text:p>"
+             + "><text:p text:style-name=\"P1\"><text:span text:style-name=\"T1\">" + recipe_.boxText + "</text:span></text:p>"
                "</draw:rect>"
                "<draw:line draw:name=\"Line\" draw:style-name=\"gr1\" svg:x1=\""
              + len(0.1 * w) + "\" svg:y1=\"" + len(0.6 * h) + "\" svg:x2=\"" + len(0.9 * w) + "\" svg:y2=\""
@@ -190,11 +190,11 @@ public:
 
     std::string laterSlides() const
     {
-        const double w = spec_.slideWidth, h = spec_.slideHeight;
-        const double nw = spec_.notesShareSlideLayout ? w : spec_.notesWidth;
-        const double nh = spec_.notesShareSlideLayout ? h : spec_.notesHeight;
+        const double w = recipe_.slideWidth, h = recipe_.slideHeight;
+        const double nw = recipe_.notesShareSlideLayout ? w : recipe_.notesWidth;
+        const double nh = recipe_.notesShareSlideLayout ? h : recipe_.notesHeight;
         std::string xml;
-        for (int n = 2; n <= spec_.slides; ++n) {
+        for (int n = 2; n <= recipe_.slides; ++n) {
             xml += "<draw:page draw:name=\"page" + std::to_string(n)
                  + "\" draw:style-name=\"dp1\" draw:master-page-name=\"Default\">"
                    "<draw:frame draw:name=\"Second\" presentation:style-name=\"Default-outline1\""
@@ -215,13 +215,13 @@ public:
     std::string root(const char* element, const std::string& inner) const
     {
         const bool flat = std::string(element) == "document";
-        return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") + (flat ? spec_.prolog : "") + "<office:"
+        return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") + (flat ? recipe_.prolog : "") + "<office:"
              + element + declarations() + " office:version=\"1.2\""
-             + (flat ? spec_.rootAttributes + " office:mimetype=\"" + spec_.mimetype + "\"" : "") + ">" + inner
+             + (flat ? recipe_.rootAttributes + " office:mimetype=\"" + recipe_.mimetype + "\"" : "") + ">" + inner
              + "</office:" + element + ">";
     }
 
-    std::string finished(std::string xml) const { return spec_.unusualPrefixes ? withUnusualPrefixes(std::move(xml)) : xml; }
+    std::string finished(std::string xml) const { return recipe_.unusualPrefixes ? withUnusualPrefixes(std::move(xml)) : xml; }
 
     std::string styles() const
     {
@@ -247,11 +247,11 @@ public:
                           "<manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" "
                           "manifest:version=\"1.2\">"
                           "<manifest:file-entry manifest:full-path=\"/\" manifest:version=\"1.2\" manifest:media-type=\""
-                        + spec_.mimetype + "\"/>";
+                        + recipe_.mimetype + "\"/>";
         for (const char* part : {"styles.xml", "meta.xml", "settings.xml"})
             xml += std::string("<manifest:file-entry manifest:full-path=\"") + part + "\" manifest:media-type=\"text/xml\"/>";
         xml += "<manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"";
-        if (spec_.encrypted) {
+        if (recipe_.encrypted) {
             xml += " manifest:size=\"4000\"><manifest:encryption-data manifest:checksum-type=\"SHA1/1K\" "
                    "manifest:checksum=\"AAAA\"><manifest:algorithm manifest:algorithm-name=\"Blowfish CFB\" "
                    "manifest:initialisation-vector=\"AAAA\"/><manifest:key-derivation manifest:key-derivation-name=\"PBKDF2\" "
@@ -265,7 +265,7 @@ public:
     }
 
 private:
-    const OdfDeckSpec& spec_;
+    const OdfDeckRecipe& recipe_;
 };
 
 // Bytes that do not compress, standing in for a picture.
@@ -282,10 +282,10 @@ std::string thumbnail()
 
 }  // namespace
 
-void buildOdfDeck(const std::string& path, const OdfDeckSpec& spec)
+void buildOdfDeck(const std::string& path, const OdfDeckRecipe& recipe)
 {
-    const Writer writer(spec);
-    if (spec.flat) {
+    const Writer writer(recipe);
+    if (recipe.flat) {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out << writer.flat();
         if (!out)
@@ -293,8 +293,8 @@ void buildOdfDeck(const std::string& path, const OdfDeckSpec& spec)
         return;
     }
     std::vector<ZipEntry> entries = {
-        {"mimetype", spec.mimetype, true},
-        {"content.xml", spec.encrypted ? std::string(4000, '\x5a') : writer.content()},
+        {"mimetype", recipe.mimetype, true},
+        {"content.xml", recipe.encrypted ? std::string(4000, '\x5a') : writer.content()},
         {"styles.xml", writer.styles()},
         {"meta.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:document-meta xmlns:office=\""
                      "urn:oasis:names:tc:opendocument:xmlns:office:1.0\" office:version=\"1.2\"><office:meta/>"
@@ -304,14 +304,14 @@ void buildOdfDeck(const std::string& path, const OdfDeckSpec& spec)
         {"Thumbnails/thumbnail.png", thumbnail(), true},
         {"META-INF/manifest.xml", writer.manifest()},
     };
-    if (spec.signature)
+    if (recipe.signature)
         entries.push_back({"META-INF/documentsignatures.xml",
                            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<document-signatures xmlns=\"urn:oasis:names:tc:"
                            "opendocument:xmlns:digitalsignature:1.0\"/>"});
     std::vector<ZipEntry> written;
     for (ZipEntry& entry : entries) {
-        const auto override = spec.partOverrides.find(entry.name);
-        if (override == spec.partOverrides.end()) {
+        const auto override = recipe.partOverrides.find(entry.name);
+        if (override == recipe.partOverrides.end()) {
             written.push_back(std::move(entry));
         } else if (override->second) {
             entry.bytes = *override->second;
@@ -321,17 +321,17 @@ void buildOdfDeck(const std::string& path, const OdfDeckSpec& spec)
     writeZip(path, written);
 }
 
-OdfDeckSpec inchDeck()
+OdfDeckRecipe inchDeck()
 {
-    OdfDeckSpec spec;
-    spec.unit = "in";
-    spec.slideWidth = 11;
-    spec.slideHeight = 8.5;
-    spec.notesWidth = 8.5;
-    spec.notesHeight = 11;
-    spec.handoutWidth = 11;
-    spec.handoutHeight = 8.5;
-    return spec;
+    OdfDeckRecipe recipe;
+    recipe.unit = "in";
+    recipe.slideWidth = 11;
+    recipe.slideHeight = 8.5;
+    recipe.notesWidth = 8.5;
+    recipe.notesHeight = 11;
+    recipe.handoutWidth = 11;
+    recipe.handoutHeight = 8.5;
+    return recipe;
 }
 
 }  // namespace veltrano::engine::testing

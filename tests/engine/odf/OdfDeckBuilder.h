@@ -14,7 +14,7 @@ namespace veltrano::engine::testing {
 // handout master. Slides after the second repeat the second one ("Second") with a notes page.
 // Styles: "T1" (24pt, slide text), "T2" (12pt, notes text only), "gr1" (line
 // 0.1 unit wide, padding 0.25 unit), "Default-outline2" (88%, a relative size).
-struct OdfDeckSpec {
+struct OdfDeckRecipe {
     std::string unit = "cm";
     double slideWidth = 28, slideHeight = 21;
     double notesWidth = 21, notesHeight = 29.7;
@@ -35,9 +35,9 @@ struct OdfDeckSpec {
     std::map<std::string, std::optional<std::string>> partOverrides;
 };
 
-void buildOdfDeck(const std::string& path, const OdfDeckSpec& spec = {});
+void buildOdfDeck(const std::string& path, const OdfDeckRecipe& recipe = {});
 
 // A deck measured in inches: letter-sized slides (11 in by 8.5 in), notes 8.5 in by 11 in.
-OdfDeckSpec inchDeck();
+OdfDeckRecipe inchDeck();
 
 }  // namespace veltrano::engine::testing

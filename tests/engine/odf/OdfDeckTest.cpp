@@ -4,7 +4,7 @@
 #include "BatchRun.h"
 #include "Scratch.h"
 #include "odf/OdfDeckBuilder.h"
-#include "odf/OdfInspection.h"
+#include "odf/OdfChecks.h"
 
 #include "engine/Application.h"
 #include "engine/EngineFailure.h"
@@ -21,7 +21,7 @@
 namespace veltrano::engine {
 namespace {
 
-using testing::OdfDeckSpec;
+using testing::OdfDeckRecipe;
 using testing::ScratchFolder;
 using testing::attributeOf;
 using testing::elementWith;
@@ -32,70 +32,70 @@ using testing::readFile;
 constexpr int portrait = PageSetup::msoOrientationVertical;
 constexpr int landscape = PageSetup::msoOrientationHorizontal;
 
-OdfDeckSpec flatDeck()
+OdfDeckRecipe flatDeck()
 {
-    OdfDeckSpec spec;
-    spec.flat = true;
-    return spec;
+    OdfDeckRecipe recipe;
+    recipe.flat = true;
+    return recipe;
 }
 
 // Producers may put much before office:mimetype: comments, a document type, many declarations.
-OdfDeckSpec flatWithLongProlog()
+OdfDeckRecipe flatWithLongProlog()
 {
-    OdfDeckSpec spec = flatDeck();
-    spec.prolog = "<!-- " + std::string(5000, '>') + " -->\n<?producer note=\"a > b\"?>\n"
+    OdfDeckRecipe recipe = flatDeck();
+    recipe.prolog = "<!-- " + std::string(5000, '>') + " -->\n<?producer note=\"a > b\"?>\n"
                   "<!DOCTYPE office:document [<!ENTITY company \"A > B\">]>\n";
-    return spec;
+    return recipe;
 }
 
-OdfDeckSpec flatWithLongRootStartTag(std::size_t length)
+OdfDeckRecipe flatWithLongRootStartTag(std::size_t length)
 {
-    OdfDeckSpec spec = flatDeck();
-    spec.rootAttributes = " xmlns:extra=\"urn:example:extra\" extra:formula=\"a > b\" extra:note=\""
+    OdfDeckRecipe recipe = flatDeck();
+    recipe.rootAttributes = " xmlns:extra=\"urn:example:extra\" extra:formula=\"a > b\" extra:note=\""
                         + std::string(length, 'x') + "\"";
-    return spec;
+    return recipe;
 }
 
-OdfDeckSpec unusualPrefixes()
+OdfDeckRecipe unusualPrefixes()
 {
-    OdfDeckSpec spec;
-    spec.unusualPrefixes = true;
-    return spec;
+    OdfDeckRecipe recipe;
+    recipe.unusualPrefixes = true;
+    return recipe;
 }
 
-OdfDeckSpec tallSlides()
+OdfDeckRecipe tallSlides()
 {
-    OdfDeckSpec spec;
-    spec.slideWidth = 21;
-    spec.slideHeight = 28;
-    return spec;
+    OdfDeckRecipe recipe;
+    recipe.slideWidth = 21;
+    recipe.slideHeight = 28;
+    return recipe;
 }
 
-OdfDeckSpec landscapeNotes()
+OdfDeckRecipe landscapeNotes()
 {
-    OdfDeckSpec spec;
-    spec.notesWidth = 29.7;
-    spec.notesHeight = 21;
-    return spec;
+    OdfDeckRecipe recipe;
+    recipe.notesWidth = 29.7;
+    recipe.notesHeight = 21;
+    return recipe;
 }
 
-std::string extensionOf(const OdfDeckSpec& spec)
+std::string extensionOf(const OdfDeckRecipe& recipe)
 {
-    return spec.flat ? ".fodp" : ".odp";
+    return recipe.flat ? ".fodp" : ".odp";
 }
 
 TEST(OdfPageSetup, ReadsTheSizesAsTheFileHoldsThemAndFirstSlideNumberOne)
 {
-    OdfDeckSpec onScreen;
+    OdfDeckRecipe onScreen;
     onScreen.slideWidth = 25.4;
     onScreen.slideHeight = 19.05;
     struct Case {
         const char* name;
-        OdfDeckSpec spec;
+        OdfDeckRecipe recipe;
         double width, height;  // points
         int slideSize, notesOrientation;
     };
-    const Case cases[] = {{"28 cm by 21 cm", OdfDeckSpec {}, 793.7008, 595.2756, 7, portrait},
+    const Case cases[] = {{"28 cm by 21 cm", OdfDeckRecipe {}, 793.7008, 595.2756, 7, portrait},
                           {"letter in inches", testing::inchDeck(), 792, 612, 7, portrait},
                           {"on-screen size", onScreen, 720, 540, 1, portrait},
                           {"flat file", flatDeck(), 793.7008, 595.2756, 7, portrait},
@@ -103,8 +103,8 @@ TEST(OdfPageSetup, ReadsTheSizesAsTheFileHoldsThemAndFirstSlideNumberOne)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScratchFolder scratch;
-        const std::string deck = scratch.file("deck" + extensionOf(c.spec));
-        testing::buildOdfDeck(deck, c.spec);
+        const std::string deck = scratch.file("deck" + extensionOf(c.recipe));
+        testing::buildOdfDeck(deck, c.recipe);
         Application application;
         const auto pageSetup = application.Presentations().Open(deck)->PageSetup();
         EXPECT_NEAR(pageSetup->SlideWidth(), c.width, 0.01);
@@ -125,14 +125,14 @@ TEST(OdfPageSetup, WritesTheOnScreenSizeInTheFilesOwnUnitAndTurnsTheHandoutWithT
     };
     struct Case {
         const char* name;
-        OdfDeckSpec spec;
+        OdfDeckRecipe recipe;
         int orientation;
         Layout slides, notes, handout;
     };
     const Case cases[] = {
-        {"centimetres to portrait", OdfDeckSpec {}, portrait, {"19.05cm", "25.4cm", "portrait"},
+        {"centimetres to portrait", OdfDeckRecipe {}, portrait, {"19.05cm", "25.4cm", "portrait"},
          {"21cm", "29.7cm", "portrait"}, {"29.7cm", "21cm", "landscape"}},
-        {"centimetres to landscape", OdfDeckSpec {}, landscape, {"25.4cm", "19.05cm", "landscape"},
+        {"centimetres to landscape", OdfDeckRecipe {}, landscape, {"25.4cm", "19.05cm", "landscape"},
          {"29.7cm", "21cm", "landscape"}, {"29.7cm", "21cm", "landscape"}},
         {"inches to portrait", testing::inchDeck(), portrait, {"7.5in", "10in", "portrait"}, {"8.5in", "11in", "portrait"},
          {"11in", "8.5in", "landscape"}},
@@ -150,8 +150,8 @@ TEST(OdfPageSetup, WritesTheOnScreenSizeInTheFilesOwnUnitAndTurnsTheHandoutWithT
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScratchFolder scratch;
-        const std::string deck = scratch.file("deck" + extensionOf(c.spec));
-        testing::buildOdfDeck(deck, c.spec);
+        const std::string deck = scratch.file("deck" + extensionOf(c.recipe));
+        testing::buildOdfDeck(deck, c.recipe);
 
         testing::rotateLikeTheBatchRun(deck, c.orientation);
 
@@ -186,11 +186,11 @@ TEST(OdfContent, FollowsThePageWithItsProportionsOnEveryKindOfPage)
 {
     struct Case {
         const char* name;
-        OdfDeckSpec spec;
+        OdfDeckRecipe recipe;
         int orientation;
     };
-    const Case cases[] = {{"centimetres to portrait", OdfDeckSpec {}, portrait},
-                          {"centimetres to landscape", OdfDeckSpec {}, landscape},
+    const Case cases[] = {{"centimetres to portrait", OdfDeckRecipe {}, portrait},
+                          {"centimetres to landscape", OdfDeckRecipe {}, landscape},
                           {"inches to portrait", testing::inchDeck(), portrait},
                           {"landscape notes to portrait", landscapeNotes(), portrait},
                           {"tall slides to landscape", tallSlides(), landscape},
@@ -199,9 +199,9 @@ TEST(OdfContent, FollowsThePageWithItsProportionsOnEveryKindOfPage)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScratchFolder scratch;
-        const std::string original = scratch.file("original" + extensionOf(c.spec));
-        testing::buildOdfDeck(original, c.spec);
-        const std::string deck = scratch.file("deck" + extensionOf(c.spec));
+        const std::string original = scratch.file("original" + extensionOf(c.recipe));
+        testing::buildOdfDeck(original, c.recipe);
+        const std::string deck = scratch.file("deck" + extensionOf(c.recipe));
         std::filesystem::copy_file(original, deck);
 
         testing::rotateLikeTheBatchRun(deck, c.orientation);
@@ -235,7 +235,7 @@ TEST(OdfContent, FollowsThePageWithItsProportionsOnEveryKindOfPage)
             EXPECT_NEAR(emuOf(attributeOf(now, "y")), expected.y, 100);
             EXPECT_NEAR(emuOf(attributeOf(now, "width")), expected.width, 100);
             EXPECT_NEAR(emuOf(attributeOf(now, "height")), expected.height, 100);
-            EXPECT_TRUE(attributeOf(now, "x").ends_with(c.spec.unit)) << "keeps its unit: " << attributeOf(now, "x");
+            EXPECT_TRUE(attributeOf(now, "x").ends_with(c.recipe.unit)) << "keeps its unit: " << attributeOf(now, "x");
         }
 
         // Line end points are positions on the page.
@@ -251,9 +251,9 @@ TEST(OdfContent, FollowsThePageWithItsProportionsOnEveryKindOfPage)
         }
 
         // A rotated shape: its size scales, the rotation stays, its translation moves like a position.
-        const double unit = emuOf("1" + c.spec.unit);
-        const Expected box = mappedBox(0.6 * c.spec.slideWidth * unit, 0.3 * c.spec.slideHeight * unit,
-                                       0.2 * c.spec.slideWidth * unit, 0.1 * c.spec.slideHeight * unit, slides.oldW,
+        const double unit = emuOf("1" + c.recipe.unit);
+        const Expected box = mappedBox(0.6 * c.recipe.slideWidth * unit, 0.3 * c.recipe.slideHeight * unit,
+                                       0.2 * c.recipe.slideWidth * unit, 0.1 * c.recipe.slideHeight * unit, slides.oldW,
                                        slides.oldH, slides.newW, slides.newH);
         const pugi::xml_node turned = elementWith(*after, "name", "Turned");
         const std::string transform = attributeOf(turned, "transform");
@@ -289,10 +289,10 @@ TEST(OdfContent, StylesScaleWithThePagesThatUseThem)
     for (const bool flat : {false, true}) {
         SCOPED_TRACE(flat ? "flat file" : "package");
         ScratchFolder scratch;
-        OdfDeckSpec spec;
-        spec.flat = flat;
+        OdfDeckRecipe recipe;
+        recipe.flat = flat;
         const std::string deck = scratch.file(flat ? "deck.fodp" : "deck.odp");
-        testing::buildOdfDeck(deck, spec);
+        testing::buildOdfDeck(deck, recipe);
 
         testing::rotateLikeTheBatchRun(deck, landscape);
 
@@ -317,10 +317,10 @@ TEST(OdfContent, StylesScaleWithThePagesThatUseThem)
 TEST(OdfContent, SlidesAndNotesSharingOnePageLayoutGetEachTheirOwnSize)
 {
     ScratchFolder scratch;
-    OdfDeckSpec spec;
-    spec.notesShareSlideLayout = true;  // both 28 cm by 21 cm
+    OdfDeckRecipe recipe;
+    recipe.notesShareSlideLayout = true;  // both 28 cm by 21 cm
     const std::string deck = scratch.file("deck.odp");
-    testing::buildOdfDeck(deck, spec);
+    testing::buildOdfDeck(deck, recipe);
 
     testing::rotateLikeTheBatchRun(deck, portrait);
 
@@ -338,12 +338,12 @@ TEST(OdfContent, SlidesAndNotesSharingOnePageLayoutGetEachTheirOwnSize)
 // reader would see a line feed instead.
 TEST(OdfContent, RewrittenFilesKeepTheirTextAsReadersSeeIt)
 {
-    for (OdfDeckSpec spec : {OdfDeckSpec {}, flatDeck()}) {
-        SCOPED_TRACE(spec.flat ? "flat file" : "package");
-        spec.boxText = "one&#xD;two&#13;&#10;three";
+    for (OdfDeckRecipe recipe : {OdfDeckRecipe {}, flatDeck()}) {
+        SCOPED_TRACE(recipe.flat ? "flat file" : "package");
+        recipe.boxText = "one&#xD;two&#13;&#10;three";
         ScratchFolder scratch;
-        const std::string deck = scratch.file("deck" + extensionOf(spec));
-        testing::buildOdfDeck(deck, spec);
+        const std::string deck = scratch.file("deck" + extensionOf(recipe));
+        testing::buildOdfDeck(deck, recipe);
 
         testing::rotateLikeTheBatchRun(deck, portrait);
 
@@ -357,16 +357,16 @@ TEST(OdfContent, RewrittenFilesKeepTheirTextAsReadersSeeIt)
 
 TEST(OdfPageSetup, SaveThatChangesNothingWritesNothing)
 {
-    OdfDeckSpec portraitDeck;
+    OdfDeckRecipe portraitDeck;
     portraitDeck.slideWidth = 19.05;
     portraitDeck.slideHeight = 25.4;
-    OdfDeckSpec flatPortrait = portraitDeck;
+    OdfDeckRecipe flatPortrait = portraitDeck;
     flatPortrait.flat = true;
-    for (const OdfDeckSpec& spec : {portraitDeck, flatPortrait}) {
-        SCOPED_TRACE(spec.flat ? "flat file" : "package");
+    for (const OdfDeckRecipe& recipe : {portraitDeck, flatPortrait}) {
+        SCOPED_TRACE(recipe.flat ? "flat file" : "package");
         ScratchFolder scratch;
-        const std::string deck = scratch.file("deck" + extensionOf(spec));
-        testing::buildOdfDeck(deck, spec);
+        const std::string deck = scratch.file("deck" + extensionOf(recipe));
+        testing::buildOdfDeck(deck, recipe);
         struct stat before {};
         ::stat(deck.c_str(), &before);
         const std::string bytes = readFile(deck);
@@ -382,11 +382,11 @@ TEST(OdfPageSetup, SaveThatChangesNothingWritesNothing)
 
 TEST(OdfPageSetup, FirstSlideNumberOtherThanOneIsRefusedAtSave)
 {
-    for (const OdfDeckSpec& spec : {OdfDeckSpec {}, flatDeck()}) {
-        SCOPED_TRACE(spec.flat ? "flat file" : "package");
+    for (const OdfDeckRecipe& recipe : {OdfDeckRecipe {}, flatDeck()}) {
+        SCOPED_TRACE(recipe.flat ? "flat file" : "package");
         ScratchFolder scratch;
-        const std::string deck = scratch.file("deck" + extensionOf(spec));
-        testing::buildOdfDeck(deck, spec);
+        const std::string deck = scratch.file("deck" + extensionOf(recipe));
+        testing::buildOdfDeck(deck, recipe);
         const std::string bytes = readFile(deck);
 
         Application application;
@@ -413,19 +413,19 @@ TEST(OdfPageSetup, FirstSlideNumberOtherThanOneIsRefusedAtSave)
 TEST(OdfRefusals, EachBadInputFailsClearlyAndLeavesTheFileAsItWas)
 {
     const auto withPart = [](const std::string& part, std::optional<std::string> bytes) {
-        OdfDeckSpec spec;
-        spec.partOverrides[part] = std::move(bytes);
-        return spec;
+        OdfDeckRecipe recipe;
+        recipe.partOverrides[part] = std::move(bytes);
+        return recipe;
     };
-    OdfDeckSpec encrypted;
+    OdfDeckRecipe encrypted;
     encrypted.encrypted = true;
-    OdfDeckSpec signedDeck;
+    OdfDeckRecipe signedDeck;
     signedDeck.signature = true;
-    OdfDeckSpec starOffice;
+    OdfDeckRecipe starOffice;
     starOffice.mimetype = "application/vnd.sun.xml.impress";
-    OdfDeckSpec flatText = flatDeck();
+    OdfDeckRecipe flatText = flatDeck();
     flatText.mimetype = "application/vnd.oasis.opendocument.text";
-    OdfDeckSpec foreignMimetype = flatWithLongRootStartTag(10);
+    OdfDeckRecipe foreignMimetype = flatWithLongRootStartTag(10);
     foreignMimetype.rootAttributes += " extra:mimetype=\"application/vnd.oasis.opendocument.presentation\"";
     foreignMimetype.mimetype = "application/vnd.oasis.opendocument.text";
     const std::string odfStyles = "<office:document-styles xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\"/>";
@@ -433,7 +433,7 @@ TEST(OdfRefusals, EachBadInputFailsClearlyAndLeavesTheFileAsItWas)
                                  "<office:body><office:text/></office:body></office:document-content>";
     struct Refusal {
         const char* name;
-        OdfDeckSpec spec;
+        OdfDeckRecipe recipe;
         int number;
         bool opens;
         bool readOnly = false;
@@ -462,8 +462,8 @@ TEST(OdfRefusals, EachBadInputFailsClearlyAndLeavesTheFileAsItWas)
     for (const Refusal& refusal : refusals) {
         SCOPED_TRACE(refusal.name);
         ScratchFolder scratch;
-        const std::string path = scratch.file("deck" + extensionOf(refusal.spec));
-        testing::buildOdfDeck(path, refusal.spec);
+        const std::string path = scratch.file("deck" + extensionOf(refusal.recipe));
+        testing::buildOdfDeck(path, refusal.recipe);
         if (refusal.readOnly)
             ::chmod(path.c_str(), 0444);
         const std::string before = readFile(path);

@@ -12,7 +12,7 @@
 namespace veltrano::engine {
 namespace {
 
-using testing::OdfDeckSpec;
+using testing::OdfDeckRecipe;
 
 struct PageBox {
     double width = 0, height = 0;
@@ -34,29 +34,29 @@ TEST(OdfInterop, LibreOfficeLaysOutRotatedDecksOnTheNewPage)
     if (!testing::onPath("soffice") || !testing::onPath("pdfinfo"))
         GTEST_SKIP() << "LibreOffice (soffice) or pdfinfo is not installed";
     testing::ScratchFolder scratch;
-    OdfDeckSpec flat;
+    OdfDeckRecipe flat;
     flat.flat = true;
-    OdfDeckSpec prefixes;
+    OdfDeckRecipe prefixes;
     prefixes.unusualPrefixes = true;
-    OdfDeckSpec tall;
+    OdfDeckRecipe tall;
     tall.slideWidth = 21;
     tall.slideHeight = 28;
     struct Case {
         std::string name;
-        OdfDeckSpec spec;
+        OdfDeckRecipe recipe;
         bool portrait;
     };
-    const Case cases[] = {{"centimetres-portrait", OdfDeckSpec {}, true},
+    const Case cases[] = {{"centimetres-portrait", OdfDeckRecipe {}, true},
                           {"inches-portrait", testing::inchDeck(), true},
                           {"flat-portrait", flat, true},
                           {"prefixes-portrait", prefixes, true},
-                          {"centimetres-landscape", OdfDeckSpec {}, false},
+                          {"centimetres-landscape", OdfDeckRecipe {}, false},
                           {"tall-landscape", tall, false}};
     std::vector<std::string> convert = {"soffice", "-env:UserInstallation=file://" + scratch.file("profile"),
                                         "--headless", "--convert-to", "pdf", "--outdir", scratch.file("pdf")};
     for (const Case& c : cases) {
-        const std::string deck = scratch.file(c.name + (c.spec.flat ? ".fodp" : ".odp"));
-        testing::buildOdfDeck(deck, c.spec);
+        const std::string deck = scratch.file(c.name + (c.recipe.flat ? ".fodp" : ".odp"));
+        testing::buildOdfDeck(deck, c.recipe);
         const auto rotated = testing::runProgram({VELTRANO_ROTATE_PATH, c.portrait ? "--portrait" : "--landscape", deck});
         ASSERT_EQ(rotated.exitCode, 0) << rotated.output;
         convert.push_back(deck);

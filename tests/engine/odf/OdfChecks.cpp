@@ -1,4 +1,4 @@
-#include "OdfInspection.h"
+#include "OdfChecks.h"
 
 #include "Scratch.h"
 #include "ZipFixture.h"

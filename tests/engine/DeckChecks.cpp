@@ -1,4 +1,4 @@
-#include "DeckInspection.h"
+#include "DeckChecks.h"
 
 #include "ZipFixture.h"
 
