@@ -14,6 +14,13 @@ Presentation::Presentation(const std::string& fileName)
       pending_(deck_->layout()),
       pageSetup_(pending_, [this] { deck(); })
 {
+    rememberFileState();
+}
+
+void Presentation::rememberFileState()
+{
+    struct stat state {};
+    fileState_ = ::stat(fileName_.c_str(), &state) == 0 ? std::optional(state) : std::nullopt;
 }
 
 void Presentation::requireOpen() const
@@ -28,10 +35,13 @@ Deck& Presentation::deck()
     requireOpen();
     if (!deck_) {
         struct stat now {};
-        const bool asSaved = saved_ && ::stat(fileName_.c_str(), &now) == 0 && sameFileState(now, *saved_);
-        changedSinceSave_ = changedSinceSave_ || !asSaved;
+        const bool asLeft = fileState_ && ::stat(fileName_.c_str(), &now) == 0 && sameFileState(now, *fileState_);
+        changedBehindOurBack_ = changedBehindOurBack_ || !asLeft;
         deck_ = openDeck(fileName_);
-        pending_ = deck_->layout();
+        // After a failed Save the settings asked for still wait to be saved.
+        if (!saveFailed_)
+            pending_ = deck_->layout();
+        saveFailed_ = false;
     }
     return *deck_;
 }
@@ -49,15 +59,22 @@ void Presentation::Save()
         return;
     if (auto refusal = current.whyUnchangeable())
         throw *refusal;
-    if (changedSinceSave_)
+    if (changedBehindOurBack_)
         throw changedByAnotherProgram(fileName_);
-    current.save(pending_);
+    try {
+        current.save(pending_);
+    } catch (...) {
+        // The deck may have mapped its content in memory before the failure; the next attempt
+        // starts again from the file, which is as it was, so nothing is mapped twice.
+        deck_.reset();
+        saveFailed_ = true;
+        throw;
+    }
     // The saved file is now the one to work on: a later Save maps from the size saved here. It
     // is opened again only when the presentation is used again (a batch run closes it instead);
     // a change by another program in between is refused then, as if it had stayed open.
     deck_.reset();
-    struct stat state {};
-    saved_ = ::stat(fileName_.c_str(), &state) == 0 ? std::optional(state) : std::nullopt;
+    rememberFileState();
 }
 
 void Presentation::Close()

@@ -33,15 +33,18 @@ public:
 
 private:
     void requireOpen() const;
-    // The deck of the file as it is now; after a Save, the saved file opened again.
+    // The deck of the file as it is now; after a Save, the file opened again.
     Deck& deck();
 
     std::string fileName_;
     std::string fullName_;
     bool open_ = true;
+    void rememberFileState();
+
     std::unique_ptr<Deck> deck_;  // none between a Save and the next use
-    std::optional<struct stat> saved_;  // the file as the last Save left it
-    bool changedSinceSave_ = false;
+    std::optional<struct stat> fileState_;  // the file as it was opened or as the last Save left it
+    bool changedBehindOurBack_ = false;
+    bool saveFailed_ = false;
     PageLayout pending_;
     engine::PageSetup pageSetup_;
 };

@@ -5,6 +5,7 @@
 #include "DeckChecks.h"
 #include "Scratch.h"
 #include "ZipFixture.h"
+#include "odf/OdfDeckBuilder.h"
 
 #include "engine/Application.h"
 #include "engine/EngineFailure.h"
@@ -181,6 +182,55 @@ TEST(PageSetUp, MapsOncePerSaveFromTheSizeAtOpen)
     presentation->Save();
     EXPECT_DOUBLE_EQ(pageSetup->SlideWidth(), 720);
     testing::expectFaithfulRotation(portraitCopy, backAndForth);
+}
+
+// A Save that failed (here: the file was read-only) and is tried again once the fault is gone
+// writes what a first successful Save would have written: the content mapped once, not twice.
+TEST(PageSetUp, SaveTriedAgainAfterAFailureMapsOnce)
+{
+    const std::pair<const char*, std::function<void(const std::string&)>> decks[] = {
+        {"deck.pptx", [](const std::string& p) { testing::buildDeck(p, testing::widescreen()); }},
+        {"deck.odp", [](const std::string& p) { testing::buildOdfDeck(p); }},
+        {"deck.fodp", [](const std::string& p) {
+             testing::OdfDeckRecipe flat;
+             flat.flat = true;
+             testing::buildOdfDeck(p, flat);
+         }},
+    };
+    for (const auto& [name, build] : decks) {
+        SCOPED_TRACE(name);
+        ScratchFolder scratch;
+        const std::string deck = scratch.file(name);
+        build(deck);
+        const std::string reference = copyOf(scratch, deck, std::string("reference-") + name);
+        rotate(reference, portrait);
+
+        Application application;
+        const auto presentation = application.Presentations().Open(deck);
+        const auto pageSetup = presentation->PageSetup();
+        pageSetup->SlideSize(1);
+        pageSetup->SlideOrientation(portrait);
+        pageSetup->NotesOrientation(portrait);
+        ::chmod(deck.c_str(), 0444);
+        try {
+            presentation->Save();
+            ADD_FAILURE() << "a read-only file was saved";
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure.number(), failure::PermissionDenied) << failure.description();
+        }
+        ::chmod(deck.c_str(), 0644);
+        presentation->Save();
+        EXPECT_DOUBLE_EQ(pageSetup->SlideWidth(), 540);
+
+        if (std::string(name).ends_with(".fodp")) {
+            EXPECT_TRUE(readFile(deck) == readFile(reference));
+            continue;
+        }
+        const auto entries = testing::rawEntries(reference);
+        ASSERT_EQ(testing::rawEntries(deck).size(), entries.size());
+        for (const auto& entry : entries)
+            EXPECT_EQ(testing::entryBytes(deck, entry.name), testing::entryBytes(reference, entry.name)) << entry.name;
+    }
 }
 
 // Between two Saves the presentation counts as open: another program's version of the file is
