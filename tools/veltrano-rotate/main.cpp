@@ -4,6 +4,8 @@
 #include "engine/PageSetup.h"
 
 #include <csignal>
+#include <exception>
+#include <new>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -32,13 +34,21 @@ bool rotate(const std::string& file, int orientation)
 {
     Application application;
     bool done = true;
+    const auto fail = [&](const Failure& failure) {
+        if (done)
+            report(file, failure);
+        done = false;
+    };
+    // Anything unexpected is reported against this file too, so the next files still get their turn.
     const auto step = [&](auto&& action) {
         try {
             action();
         } catch (const Failure& failure) {
-            if (done)
-                report(file, failure);
-            done = false;
+            fail(failure);
+        } catch (const std::bad_alloc&) {
+            fail(Failure(7, "The file \"" + file + "\" needs more memory than is available."));
+        } catch (const std::exception& error) {
+            fail(Failure(51, "The file \"" + file + "\" could not be handled: " + error.what()));
         }
     };
     std::shared_ptr<veltrano::engine::Presentation> presentation;
