@@ -52,4 +52,13 @@ std::vector<std::vector<PageSize>> libreOfficePageSizes(const ScratchFolder& scr
     return result;
 }
 
+void expectOnScreenPages(const std::vector<PageSize>& pages, std::size_t slides, bool portrait)
+{
+    EXPECT_EQ(pages.size(), slides) << "a page per slide";
+    for (const PageSize& page : pages) {
+        EXPECT_NEAR(page.width, portrait ? 540 : 720, 0.5);
+        EXPECT_NEAR(page.height, portrait ? 720 : 540, 0.5);
+    }
+}
+
 }  // namespace veltrano::engine::testing

@@ -2,6 +2,7 @@
 
 #include "Scratch.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -19,5 +20,9 @@ bool libreOfficeAvailable();
 // LibreOffice could not convert fails the test and gives no pages.
 std::vector<std::vector<PageSize>> libreOfficePageSizes(const ScratchFolder& scratch,
                                                         const std::vector<std::string>& decks);
+
+// Checks that a deck came out as `slides` pages of the on-screen show size: 540 x 720 pt when
+// portrait, 720 x 540 pt when landscape.
+void expectOnScreenPages(const std::vector<PageSize>& pages, std::size_t slides, bool portrait);
 
 }  // namespace veltrano::engine::testing

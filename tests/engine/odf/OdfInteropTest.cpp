@@ -49,11 +49,7 @@ TEST(OdfInterop, LibreOfficeLaysOutRotatedDecksOnTheNewPage)
 
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].name);
-        ASSERT_EQ(pagesOfDeck[i].size(), 2u) << "a page per slide";
-        for (const testing::PageSize& page : pagesOfDeck[i]) {
-            EXPECT_NEAR(page.width, cases[i].portrait ? 540 : 720, 0.5);
-            EXPECT_NEAR(page.height, cases[i].portrait ? 720 : 540, 0.5);
-        }
+        testing::expectOnScreenPages(pagesOfDeck[i], cases[i].recipe.slides, cases[i].portrait);
     }
 }
 
