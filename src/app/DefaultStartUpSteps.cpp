@@ -2,6 +2,7 @@
 
 #include "app/SettingNames.h"
 #include "platform/SettingsStore.h"
+#include "rotation/IsInstalled.h"
 
 namespace veltrano::app {
 
@@ -13,7 +14,9 @@ StartUpSteps defaultStartUpSteps(const Services& services)
     steps.prepareSampleList = [&settings] {
         settings.saveSetting(SettingsApplication, SettingsSection, SnapshotKey, QString());
     };
-    steps.checkPowerPointInstalled = [] {};
+    platform::AutomationRegistry& automation = services.automation;
+    platform::Prompts& prompts = services.prompts;
+    steps.checkPowerPointInstalled = [&automation, &prompts] { rotation::CheckPowerPointInstalled(automation, prompts); };
     steps.drawOneToHundred = drawFromClock;
     return steps;
 }

@@ -5,9 +5,9 @@
 
 namespace veltrano::app {
 
-// The start-up steps as the program runs them today. Skin, sample list and the presentation
-// program check belong to components that are still to come; until then each does what it does
-// when its input is absent: no skin file, an empty samples folder, the program available.
+// The start-up steps as the program runs them today. Skin and sample list belong to components
+// that are still to come; until then each does what it does when its input is absent: no skin
+// file, an empty samples folder. The presentation program is looked up in the services' registry.
 StartUpSteps defaultStartUpSteps(const Services& services);
 
 // The given steps, with the default taking the place of every step left empty.

@@ -1,13 +1,15 @@
 #include "app/Form1.h"
 
 #include "app/ProgramEnd.h"
+#include "app/StandardFailureTexts.h"
+#include "common/Failure.h"
+#include "filelist/AddFilesByDialog.h"
 #include "app/Twips.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -56,9 +58,10 @@ Form1::Form1(const Services& services, QWidget* parent)
       Frame1(new QGroupBox(this)),
       Option1(new QRadioButton(Frame1)),
       Option2(new QRadioButton(Frame1)),
-      ProgressBar1(new QProgressBar(this)),
+      ProgressBar1(new StatusProgressBar(this)),
       services_(services),
-      fileList_(*ListView1)
+      fileList_(*ListView1),
+      rotation_(fileList_, *this, services.prompts, services.automation)
 {
     buildControls();
     arrangeTabOrder();
@@ -130,7 +133,7 @@ void Form1::buildControls()
     placeInTwips(ProgressBar1, 120, 6000, 7800, 405);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
-    ProgressBar1->setFormat(QStringLiteral("Progress Bar"));
+    ProgressBar1->setText(QStringLiteral("Progress Bar"));
     ProgressBar1->setTextVisible(true);
     ProgressBar1->setAlignment(Qt::AlignCenter);
 }
@@ -150,6 +153,33 @@ void Form1::connectEvents()
 {
     connect(PushButton2, &QPushButton::clicked, this,
             [this] { runEventProcedure(services_.prompts, [this] { PushButton2_Click(); }); });
+    connect(PushButton3, &QPushButton::clicked, this,
+            [this] { runEventProcedure(services_.prompts, [this] { PushButton3_Click(); }); });
+    connect(PushButton7, &QPushButton::clicked, this,
+            [this] { runEventProcedure(services_.prompts, [this] { PushButton7_Click(); }); });
+}
+
+void Form1::PushButton3_Click()
+{
+    filelist::AddFilesByDialog(fileList_, services_.prompts);
+}
+
+void Form1::PushButton7_Click()
+{
+    // The choice as shown when the run starts; changing it during the run changes nothing.
+    rotation_.PushButton7_Click(Option1->isChecked() ? rotation::Portrait : rotation::Landscape);
+}
+
+void Form1::setProgressValue(int value)
+{
+    if (value < ProgressBar1->minimum() || value > ProgressBar1->maximum())
+        throw Failure(InvalidPropertyValue, "");
+    ProgressBar1->setValue(value);
+}
+
+void Form1::setProgressText(const QString& text)
+{
+    ProgressBar1->setText(text);
 }
 
 void Form1::setMousePointer(int pointer)

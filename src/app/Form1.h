@@ -1,26 +1,26 @@
 #pragma once
 
+#include "app/MousePointer.h"
 #include "app/Services.h"
+#include "app/StatusProgressBar.h"
 #include "app/StartUpSteps.h"
 #include "filelist/FileList.h"
+#include "rotation/BatchRotationRun.h"
+#include "rotation/RunDisplay.h"
 
 #include <QCursor>
 #include <QWidget>
 #include <optional>
 
 class QGroupBox;
-class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QTreeWidget;
 
 namespace veltrano::app {
 
-// Values of the window's mouse pointer that the procedures read and write.
-enum MousePointer : int { DefaultPointer = 0, BusyPointer = 11, CustomPointer = 99 };
-
 // The main window: its fixed layout, start-up, the help note and the end of the program.
-class Form1 : public QWidget {
+class Form1 : public QWidget, private rotation::RunDisplay {
     Q_OBJECT
 
 public:
@@ -32,9 +32,12 @@ public:
     // Runs the start-up sequence; false when it ended the program and the window must not be shown.
     bool Form_Load();
     void PushButton2_Click();
+    void PushButton3_Click();
+    void PushButton7_Click();
 
     int mousePointer() const { return mousePointer_; }
-    void setMousePointer(int pointer);
+    void setMousePointer(int pointer) override;
+    bool RotationRunning() const { return rotation_.RotationRunning(); }
 
     filelist::FileList& fileList() { return fileList_; }
 
@@ -49,7 +52,7 @@ public:
     QGroupBox* Frame1;
     QRadioButton* Option1;
     QRadioButton* Option2;
-    QProgressBar* ProgressBar1;
+    StatusProgressBar* ProgressBar1;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -62,9 +65,12 @@ private:
     void Form_Unload();
     void loadCustomMouseIcon(const QString& path);
     QString readSnapshot();
+    void setProgressValue(int value) override;
+    void setProgressText(const QString& text) override;
     Services services_;
     StartUpSteps steps_;
     filelist::FileList fileList_;
+    rotation::BatchRotationRun rotation_;
     int mousePointer_ = DefaultPointer;
     std::optional<QCursor> customMouseIcon_;
     bool centred_ = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 namespace veltrano::platform {
+class AutomationRegistry;
 class Prompts;
 class Shell;
 class SettingsStore;
@@ -13,6 +14,8 @@ struct Services {
     platform::Prompts& prompts;
     platform::Shell& shell;
     platform::SettingsStore& settings;
+    // Where the presentation program is found: the start-up check and every run use this one.
+    platform::AutomationRegistry& automation;
 };
 
 }  // namespace veltrano::app

@@ -10,6 +10,7 @@ enum StandardFailure : int {
     OutOfMemory = 7,
     InternalError = 51,
     ObjectNotSet = 91,
+    InvalidPropertyValue = 380,
     InvalidPicture = 481,
     IndexOutOfBounds = 35600
 };

@@ -14,9 +14,19 @@ enum MessageStyle : int {
 // What a message box returns.
 enum MessageAnswer : int { AnswerOk = 1, AnswerYes = 6, AnswerNo = 7 };
 
+// Open-file dialog flags, with the values the tool's callers combine.
+enum OpenFilesFlag : int {
+    OpenReadOnlyChecked = 0x1,  // the read-only check box starts checked
+    OpenHideReadOnly = 0x4,     // no read-only check box
+    OpenAllowMultiSelect = 0x200,
+    OpenExplorer = 0x80000,
+    OpenLongNames = 0x200000
+};
+
 struct OpenFilesRequest {
     QString title;
     QString filter;  // "Description (*.p*)|*.p*|All Files (*.*)|*.*|"
+    int flags = 0;   // OpenFilesFlag values
 };
 
 // Every modal question the tool asks. Texts arrive exactly as the tool defines them (CR alone

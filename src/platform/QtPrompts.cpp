@@ -2,13 +2,31 @@
 
 #include "platform/PromptConversions.h"
 
+#include <QCheckBox>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 
 namespace veltrano::platform {
+
+namespace {
+
+// The read-only box below the dialog's own controls. Its state is not part of the answer.
+void addReadOnlyBox(QFileDialog& dialog, bool checked)
+{
+    auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+    if (!grid)
+        return;
+    auto* box = new QCheckBox(QStringLiteral("Open as &read-only"), &dialog);
+    box->setObjectName(QStringLiteral("readOnlyBox"));
+    box->setChecked(checked);
+    grid->addWidget(box, grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+}  // namespace
 
 QtPrompts::QtPrompts(QWidget* parent) : parent_(parent) {}
 
@@ -61,8 +79,13 @@ QString QtPrompts::inputBox(const QString& prompt, const QString& caption, const
 std::unique_ptr<QFileDialog> QtPrompts::buildOpenFilesDialog(const OpenFilesRequest& request, QWidget* parent)
 {
     auto dialog = std::make_unique<QFileDialog>(parent, request.title);
-    dialog->setFileMode(QFileDialog::ExistingFiles);
+    // Qt's own dialog on every desktop, so that the read-only box can be shown in it.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setFileMode((request.flags & OpenAllowMultiSelect) ? QFileDialog::ExistingFiles
+                                                               : QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    if (!(request.flags & OpenHideReadOnly))
+        addReadOnlyBox(*dialog, request.flags & OpenReadOnlyChecked);
     const QStringList filters = toQtNameFilters(request.filter);
     if (!filters.isEmpty()) {
         // The names already show their patterns; Qt's copy of them stays hidden.

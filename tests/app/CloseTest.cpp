@@ -2,6 +2,7 @@
 #include "app/NumberedProcedure.h"
 #include "app/ProgramEnd.h"
 #include "platform/testing/MemorySettingsStore.h"
+#include "platform/testing/RecordingAutomationServer.h"
 #include "platform/testing/RecordingShell.h"
 #include "platform/testing/ScriptedPrompts.h"
 #include "QtPrinting.h"
@@ -19,7 +20,8 @@ TEST(Close, ClosingTheWindowDuringAPauseEndsTheProgramAtOnce)
     platform::ScriptedPrompts prompts;
     platform::RecordingShell shell;
     platform::MemorySettingsStore settings;
-    Form1 form{Services{prompts, shell, settings}};
+    platform::RecordingAutomation automation;
+    Form1 form{Services{prompts, shell, settings, automation.registry}};
     ASSERT_TRUE(form.Form_Load());
     form.show();
 

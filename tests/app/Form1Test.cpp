@@ -1,6 +1,7 @@
 #include "app/ApplicationTitle.h"
 #include "app/Form1.h"
 #include "platform/testing/MemorySettingsStore.h"
+#include "platform/testing/RecordingAutomationServer.h"
 #include "platform/testing/RecordingShell.h"
 #include "platform/testing/ScriptedPrompts.h"
 #include "QtPrinting.h"
@@ -25,7 +26,8 @@ struct Form1Test : ::testing::Test {
     platform::ScriptedPrompts prompts;
     platform::RecordingShell shell;
     platform::MemorySettingsStore settings;
-    Form1 form{Services{prompts, shell, settings}};
+    platform::RecordingAutomation automation;
+    Form1 form{Services{prompts, shell, settings, automation.registry}};
 };
 
 // The control table of the main window, in twips as designed.

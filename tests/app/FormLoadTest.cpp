@@ -3,6 +3,7 @@
 #include "app/Form1.h"
 #include "common/Failure.h"
 #include "platform/testing/MemorySettingsStore.h"
+#include "platform/testing/RecordingAutomationServer.h"
 #include "platform/testing/RecordingShell.h"
 #include "platform/testing/ScriptedPrompts.h"
 #include "QtPrinting.h"
@@ -43,7 +44,8 @@ struct FormLoadTest : ::testing::Test {
     platform::ScriptedPrompts prompts;
     platform::RecordingShell shell;
     LoggingSettings settings;
-    Form1 form{Services{prompts, shell, settings}};
+    platform::RecordingAutomation automation;
+    Form1 form{Services{prompts, shell, settings, automation.registry}};
     StartUpSteps steps;
 
     FormLoadTest()
@@ -148,13 +150,14 @@ TEST(FormLoad, AFailingStepIsReportedWithItsNumberAndStartUpGoesOn)
         platform::ScriptedPrompts prompts;
         platform::RecordingShell shell;
         LoggingSettings settings;
+        platform::RecordingAutomation automation;
         settings.log = &log;
         settings.failing = c.settingsFail;
         StartUpSteps steps;
         steps.prepareSampleList = [&log] { log << "prepare samples"; };
         steps.drawOneToHundred = [] { return 50; };
         c.breakStep(steps);
-        Form1 form{Services{prompts, shell, settings}};
+        Form1 form{Services{prompts, shell, settings, automation.registry}};
         form.setStartUpSteps(steps);
         setApplicationTitle(QString());
 
@@ -180,7 +183,7 @@ TEST_F(FormLoadTest, VisitsTheWebSiteOnlyWhenTheDrawIsSeven)
 {
     for (const int draw : {1, 6, 7, 8, 100}) {
         platform::RecordingShell shell;
-        Form1 form{Services{prompts, shell, settings}};
+        Form1 form{Services{prompts, shell, settings, automation.registry}};
         StartUpSteps steps;
         steps.drawOneToHundred = [draw] { return draw; };
         form.setStartUpSteps(steps);
@@ -218,7 +221,7 @@ TEST_F(FormLoadTest, LoadsTheHandCursorWhenItsFileIsThereAndReportsADamagedOne)
     }
     {
         HandCursorFile file("not a picture");
-        Form1 second{Services{prompts, shell, settings}};
+        Form1 second{Services{prompts, shell, settings, automation.registry}};
         ASSERT_TRUE(second.Form_Load());
         EXPECT_EQ(reports(), QStringList{errorReportText(FormLoad, 106, "Invalid picture")});
         second.setMousePointer(CustomPointer);

@@ -1,5 +1,6 @@
 #include "app/Form1.h"
 #include "app/ProgramEnd.h"
+#include "platform/AutomationRegistry.h"
 #include "platform/testing/MemorySettingsStore.h"
 #include "platform/testing/RecordingShell.h"
 #include "platform/testing/ScriptedPrompts.h"
@@ -10,24 +11,23 @@
 namespace veltrano::app {
 namespace {
 
-TEST(StartUpEnd, WhenTheCheckEndsTheProgramTheWindowIsNeverShown)
+// No presentation program is registered: the real start-up check tells the user and ends.
+TEST(StartUpEnd, WithoutThePresentationProgramTheWindowIsNeverShown)
 {
     platform::ScriptedPrompts prompts;
     platform::RecordingShell shell;
     platform::MemorySettingsStore settings;
-    Form1 form{Services{prompts, shell, settings}};
-    StartUpSteps steps;
-    steps.checkPowerPointInstalled = [&prompts] {
-        prompts.messageBox(QStringLiteral("not installed"), 0, QStringLiteral("Veltrano"));
-        endProgram();
-    };
-    form.setStartUpSteps(steps);
+    platform::AutomationRegistry automation;
+    Form1 form{Services{prompts, shell, settings, automation}};
 
     EXPECT_FALSE(form.Form_Load());
     EXPECT_TRUE(programEnding());
     const auto shown = prompts.messages();
     ASSERT_EQ(shown.size(), 1u) << "only the check's own message, no error report";
-    EXPECT_EQ(shown[0].text, "not installed");
+    EXPECT_EQ(shown[0].text, "PowerPoint is not installed on this computer. You need to have it installed to use "
+                             "this software without error.");
+    EXPECT_EQ(shown[0].style, 0);
+    EXPECT_EQ(shown[0].caption, "Veltrano");
     EXPECT_FALSE(form.isVisible());
 }
 

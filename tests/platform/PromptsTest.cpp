@@ -1,10 +1,16 @@
 #include "platform/PromptConversions.h"
 #include "platform/QtPrompts.h"
+#include "platform/testing/ModalAnswers.h"
 
 #include "FailureNumber.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListView>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -139,12 +145,12 @@ TEST(OpenFileSelection, LongerThanTheNameTextIsFailure20476)
     EXPECT_EQ(failureNumber([&] { selectionText({exactly + "x"}); }), 20476);
 }
 
-TEST(OpenFileDialog, ShowsTheFilterNamesAsGivenAndTheTitle)
+const OpenFilesRequest AddFilesRequest{"Add File(s) - Hold Ctrl to select multiple files",
+                                       "PowerPoint Files (*.p*)|*.p*|All Files (*.*)|*.*|", 2621953};
+
+TEST(OpenFileDialog, ShowsTheTitleFilterNamesAndThePresetReadOnlyBox)
 {
-    const auto dialog = QtPrompts::buildOpenFilesDialog(
-        {"Add File(s) - Hold Ctrl to select multiple files", "PowerPoint Files (*.p*)|*.p*|All Files (*.*)|*.*|"},
-        nullptr);
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    const auto dialog = QtPrompts::buildOpenFilesDialog(AddFilesRequest, nullptr);
     const auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
     ASSERT_NE(types, nullptr);
     QStringList shown;
@@ -154,6 +160,81 @@ TEST(OpenFileDialog, ShowsTheFilterNamesAsGivenAndTheTitle)
     EXPECT_EQ(shown, (QStringList{"PowerPoint Files (*.p*)", "All Files (*.*)"}));
     EXPECT_EQ(dialog->windowTitle(), "Add File(s) - Hold Ctrl to select multiple files");
     EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFiles);
+    const auto* readOnly = dialog->findChild<QCheckBox*>("readOnlyBox");
+    ASSERT_NE(readOnly, nullptr);
+    EXPECT_TRUE(readOnly->isChecked());
+
+    const auto single = QtPrompts::buildOpenFilesDialog({"One", "All|*.*|", OpenHideReadOnly}, nullptr);
+    EXPECT_EQ(single->fileMode(), QFileDialog::ExistingFile);
+    EXPECT_EQ(single->findChild<QCheckBox*>("readOnlyBox"), nullptr);
+}
+
+// The names the dialog lists in its current folder, once its model has read the folder.
+QStringList listedNames(QFileDialog& dialog)
+{
+    auto* view = dialog.findChild<QListView*>("listView");
+    if (!view)
+        return {};
+    QStringList names;
+    for (int wait = 0; wait < 200; ++wait) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        const QModelIndex root = view->rootIndex();
+        names.clear();
+        for (int row = 0; row < view->model()->rowCount(root); ++row) {
+            const QModelIndex index = view->model()->index(row, 0, root);
+            if (index.flags() & Qt::ItemIsEnabled)
+                names.append(index.data().toString());
+        }
+        if (names.size() >= 2)
+            break;
+    }
+    names.sort();
+    return names;
+}
+
+void pressOpen(QFileDialog& dialog)
+{
+    dialog.findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Open)->click();
+}
+
+// The real dialog, shown by openFiles and answered as a user would.
+TEST(OpenFileDialog, FiltersAsItsPatternsSayAndGivesFolderAndNamesForSeveralFiles)
+{
+    QTemporaryDir folder;
+    for (const char* name : {"a.pptx", "b.ppt", "c.odp", "noext", "Upper.PPTX"}) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    QtPrompts prompts;
+    ModalAnswers answers;
+    QStringList firstFilter;
+    QStringList secondFilter;
+    answers.then<QFileDialog>([&](QFileDialog& dialog) {
+        dialog.setDirectory(folder.path());
+        firstFilter = listedNames(dialog);
+        dialog.selectNameFilter(dialog.nameFilters().at(1));
+        secondFilter = listedNames(dialog);
+        dialog.findChild<QLineEdit*>("fileNameEdit")->setText("\"b.ppt\" \"noext\" \"a.pptx\"");
+        pressOpen(dialog);
+    });
+    const QString picked = prompts.openFiles(AddFilesRequest);
+    ASSERT_TRUE(answers.allAnswered());
+
+    EXPECT_EQ(firstFilter, (QStringList{"Upper.PPTX", "a.pptx", "b.ppt"}));
+    EXPECT_EQ(secondFilter, (QStringList{"Upper.PPTX", "a.pptx", "b.ppt", "c.odp", "noext"}));
+    const QChar nul(0);
+    EXPECT_EQ(picked, folder.path() + nul + "b.ppt" + nul + "noext" + nul + "a.pptx");
+
+    answers.then<QFileDialog>([&](QFileDialog& dialog) {
+        dialog.setDirectory(folder.path());
+        dialog.findChild<QLineEdit*>("fileNameEdit")->setText("b.ppt");
+        pressOpen(dialog);
+    });
+    EXPECT_EQ(prompts.openFiles(AddFilesRequest), folder.filePath("b.ppt"));
+
+    answers.then<QFileDialog>([](QFileDialog& dialog) { dialog.reject(); });
+    EXPECT_EQ(prompts.openFiles(AddFilesRequest), "");
+    EXPECT_EQ(answers.unexpected(), 0);
 }
 
 TEST(FolderDialog, OpensAtTheStartFolderWhenItExists)

@@ -33,7 +33,7 @@ QString ScriptedPrompts::inputBox(const QString& prompt, const QString& caption,
 
 QString ScriptedPrompts::openFiles(const OpenFilesRequest& request)
 {
-    asked_.push_back({QStringLiteral("open"), request.filter, request.title, 0, {}});
+    asked_.push_back({QStringLiteral("open"), request.filter, request.title, request.flags, {}});
     if (!openFailures_.empty()) {
         const int number = openFailures_.front();
         openFailures_.pop_front();

@@ -16,7 +16,7 @@ public:
         QString kind;  // "message", "input", "open", "folder"
         QString text;
         QString caption;
-        int style = 0;
+        int style = 0;  // for "open", the dialog's flags
         QString defaultText;
     };
 

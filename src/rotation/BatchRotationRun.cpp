@@ -1,0 +1,104 @@
+#include "rotation/BatchRotationRun.h"
+
+#include "app/ApplicationTitle.h"
+#include "app/MousePointer.h"
+#include "app/NumberedProcedure.h"
+#include "app/ObjectRef.h"
+#include "app/ProgramEnd.h"
+#include "app/ReportLocations.h"
+#include "filelist/FileList.h"
+#include "platform/Automation.h"
+#include "platform/Prompts.h"
+#include "rotation/PowerPoint1.h"
+#include "rotation/RunDisplay.h"
+
+#include <cmath>
+
+namespace veltrano::rotation {
+
+namespace {
+constexpr int DivisionByZero = 11;
+constexpr int ppSlideSizeOnScreen = 1;
+constexpr int msoOrientationVertical = 2;
+}  // namespace
+
+using app::Flow;
+using app::ObjectRef;
+using app::Statement;
+
+QString fileNameOf(const QString& path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+int progressValue(int position, int count)
+{
+    if (count == 0)
+        throw Failure(DivisionByZero, "");
+    return static_cast<int>(std::trunc(static_cast<double>(position) / count * 100));
+}
+
+BatchRotationRun::BatchRotationRun(filelist::FileList& list, RunDisplay& display, platform::Prompts& prompts,
+                                   platform::AutomationRegistry& automation)
+    : list_(list), display_(display), prompts_(prompts), automation_(automation)
+{
+}
+
+void BatchRotationRun::PushButton7_Click(SlideOrientation orientation)
+{
+    int i = 0;
+    int n = 0;
+    QString path;
+    ObjectRef<platform::AutomationApplication> application;
+    ObjectRef<platform::AutomationPresentation> presentation;
+    ObjectRef<platform::AutomationPageSetup> pageSetup;
+
+    const std::vector<Statement> statements{
+        {100, [&] { return rotationRunning_ ? Flow::finish() : Flow::next(); }},
+        {102, [&] { rotationRunning_ = true; }},
+        {104, [&] { return list_.count() > 0 ? Flow::next() : Flow::jumpTo(156); }},
+        {106, [&] { return WarnIfPowerPointOpen(automation_, prompts_) ? Flow::jumpTo(158) : Flow::next(); }},
+        {108, [&] {
+             n = list_.count();
+             i = 1;
+             return i <= n ? Flow::next() : Flow::jumpTo(148);
+         }},
+        {110, [&] { path = list_.textAt(i); }},
+        {112, [&] { display_.setProgressValue(progressValue(i, list_.count())); }},
+        {114, [&] { display_.setProgressText(QStringLiteral("Processing: ") + fileNameOf(path)); }},
+        {116, [] { app::letPendingMessagesRun(); }},
+        {118, [&] { display_.setMousePointer(app::BusyPointer); }},
+        {120, [&] { application = ObjectRef(OpenPresentation(automation_, path)); }},
+        {122, [&] { presentation = ObjectRef(application->ActivePresentation()); }},
+        {124, [&] { pageSetup = ObjectRef(presentation->PageSetup()); }},
+        {126, [&] { pageSetup->SlideSize(ppSlideSizeOnScreen); }},
+        {128, [&] { pageSetup->FirstSlideNumber(1); }},
+        {130, [&] { pageSetup->SlideOrientation(orientation); }},
+        {132, [&] { pageSetup->NotesOrientation(msoOrientationVertical); }},
+        // Released even when the write before failed, so that no later file reaches this one.
+        {app::Unnumbered, [&] { pageSetup.release(); }},
+        {134, [&] { presentation->Save(); }},
+        {136, [&] { presentation->Close(); }},
+        {138, [&] { application->Quit(); }},
+        {140, [&] { presentation.release(); }},
+        {142, [&] { application.release(); }},
+        {144, [&] { display_.setMousePointer(app::BusyPointer); }},
+        {146, [&] {
+             ++i;
+             return i <= n ? Flow::jumpTo(110) : Flow::next();
+         }},
+        {148, [&] { display_.setMousePointer(app::DefaultPointer); }},
+        {150, [&] { display_.setProgressValue(0); }},
+        {152, [&] { display_.setProgressText(QStringLiteral("Progress Bar")); }},
+        {154, [&] {
+             prompts_.messageBox(QStringLiteral("Done."), platform::StyleOkOnly, app::applicationTitle());
+             return Flow::jumpTo(158);
+         }},
+        {156, [&] { prompts_.messageBox(QStringLiteral("No files added."), platform::StyleOkOnly,
+                                        app::applicationTitle()); }},
+        {158, [&] { rotationRunning_ = false; }},
+    };
+    app::runNumberedProcedure(statements, prompts_, app::LocationStartRotating);
+}
+
+}  // namespace veltrano::rotation

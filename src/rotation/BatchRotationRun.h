@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+
+namespace veltrano::filelist {
+class FileList;
+}
+namespace veltrano::platform {
+class AutomationRegistry;
+class Prompts;
+}  // namespace veltrano::platform
+
+namespace veltrano::rotation {
+
+class RunDisplay;
+
+// Slide orientations the run can write.
+enum SlideOrientation : int { Landscape = 1, Portrait = 2 };
+
+// "Start Rotating": every listed file opened, given the on-screen page set-up in the chosen
+// orientation, saved in place and closed, one program instance per file, with progress shown.
+class BatchRotationRun {
+public:
+    BatchRotationRun(filelist::FileList& list, RunDisplay& display, platform::Prompts& prompts,
+                     platform::AutomationRegistry& automation);
+
+    // One click of "Start Rotating", with the window's orientation choice as it was at the click.
+    // Returns at once while a run is in progress.
+    void PushButton7_Click(SlideOrientation orientation);
+
+    bool RotationRunning() const { return rotationRunning_; }
+
+private:
+    filelist::FileList& list_;
+    RunDisplay& display_;
+    platform::Prompts& prompts_;
+    platform::AutomationRegistry& automation_;
+    bool rotationRunning_ = false;
+};
+
+// The part of path after its last separator; the whole path when it has none.
+QString fileNameOf(const QString& path);
+
+// The share done when file `position` of `count` starts: the integer part of position / count
+// x 100, division first. Failure 11 when the list is empty.
+int progressValue(int position, int count);
+
+}  // namespace veltrano::rotation
