@@ -1,14 +1,15 @@
 #include "app/DefaultStartUpSteps.h"
 
 #include "app/SettingNames.h"
+#include "app/Skin.h"
 #include "platform/SettingsStore.h"
 
 namespace veltrano::app {
 
-StartUpSteps defaultStartUpSteps(const Services& services)
+StartUpSteps defaultStartUpSteps(const Services& services, QWidget& window)
 {
     StartUpSteps steps;
-    steps.applySkin = [] {};
+    steps.applySkin = [&window] { ApplySkin(window, skinFilePath()); };
     platform::SettingsStore& settings = services.settings;
     steps.prepareSampleList = [&settings] {
         settings.saveSetting(SettingsApplication, SettingsSection, SnapshotKey, QString());
@@ -18,9 +19,9 @@ StartUpSteps defaultStartUpSteps(const Services& services)
     return steps;
 }
 
-StartUpSteps completedStartUpSteps(StartUpSteps given, const Services& services)
+StartUpSteps completedStartUpSteps(StartUpSteps given, const Services& services, QWidget& window)
 {
-    const StartUpSteps defaults = defaultStartUpSteps(services);
+    const StartUpSteps defaults = defaultStartUpSteps(services, window);
     if (!given.applySkin)
         given.applySkin = defaults.applySkin;
     if (!given.prepareSampleList)

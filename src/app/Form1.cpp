@@ -1,5 +1,7 @@
 #include "app/Form1.h"
 
+#include "app/CursorFile.h"
+#include "app/HoverPointer.h"
 #include "app/ProgramEnd.h"
 #include "app/Twips.h"
 
@@ -58,7 +60,10 @@ Form1::Form1(const Services& services, QWidget* parent)
       Option2(new QRadioButton(Frame1)),
       ProgressBar1(new QProgressBar(this)),
       services_(services),
-      fileList_(*ListView1)
+      fileList_(*ListView1),
+      listGestures_(*ListView1, fileList_,
+                    {services.prompts, [this] { return mousePointer_ == BusyPointer; },
+                     [this] { pointerToDefaultUnlessBusy(*this); }, dragCursorBesideProgram})
 {
     buildControls();
     arrangeTabOrder();
@@ -150,6 +155,15 @@ void Form1::connectEvents()
 {
     connect(PushButton2, &QPushButton::clicked, this,
             [this] { runEventProcedure(services_.prompts, [this] { PushButton2_Click(); }); });
+    connect(PushButton1, &QPushButton::clicked, this,
+            [this] { runEventProcedure(services_.prompts, [this] { PushButton1_Click(); }); });
+    listGestures_.watchList();
+
+    auto* hover = new HoverPointer(*this);
+    for (QPushButton* button : {PushButton1, PushButton2, PushButton3, PushButton4, PushButton6, PushButton7})
+        hover->watchButton(button);
+    hover->watchBackground(this);
+    hover->watchBackground(Frame1);
 }
 
 void Form1::setMousePointer(int pointer)

@@ -3,6 +3,7 @@
 #include "app/Services.h"
 #include "app/StartUpSteps.h"
 #include "filelist/FileList.h"
+#include "filelist/ListGestures.h"
 
 #include <QCursor>
 #include <QWidget>
@@ -31,12 +32,14 @@ public:
 
     // Runs the start-up sequence; false when it ended the program and the window must not be shown.
     bool Form_Load();
+    void PushButton1_Click() { listGestures_.PushButton1_Click(); }
     void PushButton2_Click();
 
     int mousePointer() const { return mousePointer_; }
     void setMousePointer(int pointer);
 
     filelist::FileList& fileList() { return fileList_; }
+    filelist::ListGestures& listGestures() { return listGestures_; }
 
     // The controls, named as the procedures know them.
     QPushButton* PushButton1;
@@ -65,6 +68,7 @@ private:
     Services services_;
     StartUpSteps steps_;
     filelist::FileList fileList_;
+    filelist::ListGestures listGestures_;
     int mousePointer_ = DefaultPointer;
     std::optional<QCursor> customMouseIcon_;
     bool centred_ = false;
