@@ -122,6 +122,16 @@ void ListGestures::ListView1_ItemClick()
     DragItem = selected ? QPersistentModelIndex(widget_.model()->index(*selected - 1, 0)) : QPersistentModelIndex();
 }
 
+// Selecting makes the list scroll to the selected entry by itself; in a drag only the two screen
+// rows decide whether the list scrolls.
+void ListGestures::selectWithoutScrolling(int position)
+{
+    const bool autoScroll = widget_.hasAutoScroll();
+    widget_.setAutoScroll(false);
+    list_.selectAt(position);
+    widget_.setAutoScroll(autoScroll);
+}
+
 std::optional<int> ListGestures::dragItemPosition() const
 {
     if (!DragItem.isValid())
@@ -142,7 +152,7 @@ void ListGestures::ListView1_MouseMove(QPoint point)
         if (draggedText != hitText) {
             list_.setTextAt(*dragged, hitText);
             list_.setTextAt(*HitItem, draggedText);
-            list_.selectAt(*HitItem);
+            selectWithoutScrolling(*HitItem);
             DragItem = QPersistentModelIndex(widget_.model()->index(*HitItem - 1, 0));
             const int screenRow = screenRow_();
             if (screenRow < ScrollUpAbove && *HitItem >= 2)

@@ -63,6 +63,7 @@ protected:
 private:
     void removeSelectedUnlessBusy();
     void setListPointer(int pointer, const std::optional<QCursor>& cursor);
+    void selectWithoutScrolling(int position);
     std::optional<int> dragItemPosition() const;
 
     QTreeWidget& widget_;

@@ -307,6 +307,18 @@ TEST(ListGestures, AnExchangeScrollsByOneEntryOnlyAboveOrBelowTheTwoScreenRows)
             EXPECT_EQ(window.firstVisible(), row.scrolls ? 2 : 1) << row.screenRow;
         }
 
+        // Onto the entry that the list's lower edge cuts: between the rows nothing scrolls.
+        window.form.ListView1->verticalScrollBar()->setValue(0);
+        window.screenRow = 330;
+        const QRect cut = window.form.ListView1->visualItemRect(window.form.ListView1->topLevelItem(lastVisible))
+                              .intersected(window.viewport()->rect());
+        ASSERT_FALSE(cut.isEmpty());
+        window.press(window.centreOf(lastVisible));
+        window.dragTo(cut.center());
+        window.release(cut.center());
+        EXPECT_EQ(window.form.ListView1->verticalScrollBar()->value(), 0);
+        EXPECT_EQ(window.list().selectedPosition(), lastVisible + 1);
+
         // A move that exchanged nothing never scrolls, however low the pointer.
         window.form.ListView1->verticalScrollBar()->setValue(0);
         window.list().setTextAt(lastVisible, window.list().textAt(lastVisible - 1));
