@@ -51,19 +51,26 @@ bool ListGestures::eventFilter(QObject* watched, QEvent* event)
         }
         return false;  // the list still handles every key as it would otherwise
     }
+    // Once the pointer moves with the button down, the press belongs to the drag: the list sees
+    // neither those moves nor the release, so it does not select or scroll by itself, nor select the
+    // entry that scrolled under the pointer when the button comes up.
     switch (event->type()) {
     case QEvent::MouseButtonPress:
+        pressTakenByDrag_ = false;
         app::runEventProcedure(prompts, [this] { ListView1_MouseDown(); });
         return false;
     case QEvent::MouseMove: {
         const QPoint point = widget_.viewport()->mapTo(&widget_, static_cast<QMouseEvent*>(event)->position().toPoint());
         app::runEventProcedure(prompts, [&] { ListView1_MouseMove(point); });
-        // While a drag reorders, the list must not also select or scroll by itself.
+        pressTakenByDrag_ = pressTakenByDrag_ || ListButtonDown;
         return ListButtonDown;
     }
-    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonRelease: {
+        const bool taken = pressTakenByDrag_;
+        pressTakenByDrag_ = false;
         app::runEventProcedure(prompts, [this] { ListView1_MouseUp(); });
-        return false;
+        return taken;
+    }
     case QEvent::MouseButtonDblClick:
         app::runEventProcedure(prompts, [this] { ListView1_DblClick(); });
         return false;

@@ -75,6 +75,7 @@ private:
     QPersistentModelIndex DragItem;
     std::optional<int> HitItem;
     int listPointer_ = OrdinaryPointer;
+    bool pressTakenByDrag_ = false;
 };
 
 }  // namespace veltrano::filelist

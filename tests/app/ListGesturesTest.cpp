@@ -307,6 +307,18 @@ TEST(ListGestures, AnExchangeScrollsByOneEntryOnlyAboveOrBelowTheTwoScreenRows)
             EXPECT_EQ(window.firstVisible(), row.scrolls ? 2 : 1) << row.screenRow;
         }
 
+        // The release lands where the pointer is, over another entry once the list scrolled: the
+        // dragged text stays selected.
+        window.form.ListView1->verticalScrollBar()->setValue(0);
+        window.screenRow = 400;
+        const QPoint onLastVisible = window.centreOf(lastVisible);
+        window.list().selectAt(lastVisible - 1);
+        window.press(window.centreOf(lastVisible - 1));
+        window.dragTo(onLastVisible);
+        window.release(onLastVisible);
+        EXPECT_EQ(window.firstVisible(), 2);
+        EXPECT_EQ(window.list().selectedPosition(), lastVisible);
+
         // Onto the entry that the list's lower edge cuts: between the rows nothing scrolls.
         window.form.ListView1->verticalScrollBar()->setValue(0);
         window.screenRow = 330;
