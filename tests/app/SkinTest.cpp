@@ -98,6 +98,15 @@ TEST(Skin, OnlyAPlainVisibleFileSwitchesTheSkinOnAndADamagedOneKeepsTheColours)
     }
 }
 
+TEST(Skin, TheShippedSkinIsOneQtAccepts)
+{
+    SkinWindow window;
+    EXPECT_NO_THROW(ApplySkin(window.form, QStringLiteral(VELTRANO_PROGRAM_DIR "/x/o.cjs")));
+    EXPECT_EQ(window.form.palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
+    EXPECT_NE(window.buttonFaceOf(window.form.PushButton7), window.buttonFaceOf(window.form.PushButton1))
+        << "the run's button stands out";
+}
+
 // The skin file beside the program.
 struct SkinBesideProgram : FileBesideProgram {
     explicit SkinBesideProgram(const QByteArray& content) : FileBesideProgram("x/o.cjs", content) {}
