@@ -30,11 +30,12 @@ QTreeWidget {
 }
 QHeaderView {
     background-color: #e4e7eb;
+    border: none;
+    border-bottom: 1px solid #9aa3ad;
 }
 QHeaderView::section {
     background-color: #e4e7eb;
     border: none;
-    border-bottom: 1px solid #9aa3ad;
     padding: 2px 4px;
 }
 QGroupBox {
