@@ -18,9 +18,11 @@ constexpr int DeleteKeyCode = 46;
 constexpr int ScrollUpAbove = 305;
 constexpr int ScrollDownFrom = 365;
 
+// The key code the procedure sees. Only Delete matters to it, and Qt's own numbers for other keys
+// may collide with that code ('.' is 46 too), so every other key arrives as 0.
 int keyCodeOf(const QKeyEvent& event)
 {
-    return event.key() == Qt::Key_Delete ? DeleteKeyCode : event.key();
+    return event.key() == Qt::Key_Delete ? DeleteKeyCode : 0;
 }
 
 }  // namespace

@@ -133,7 +133,7 @@ const QStringList SixFiles{"/d/a.pptx", "/d/b.pptx", "/d/c.pptx", "/d/d.pptx", "
 
 TEST(ListGestures, RemoveGesturesTakeTheSelectedEntryUnlessTheWindowIsBusy)
 {
-    enum Gesture { ClearList, Delete, ShiftDelete, CtrlDelete, Backspace, LetterD, DoubleClickOnEntry, DoubleClickBelow };
+    enum Gesture { ClearList, Delete, ShiftDelete, CtrlDelete, Backspace, Period, DoubleClickOnEntry, DoubleClickBelow };
     const QStringList three{"/a.ppt", "/b.ppt", "/c.ppt"};
     const struct {
         const char* what;
@@ -153,7 +153,7 @@ TEST(ListGestures, RemoveGesturesTakeTheSelectedEntryUnlessTheWindowIsBusy)
         {"delete with nothing selected", Delete, false, three, 0, three},
         {"delete on an empty list", Delete, false, {}, 0, {}},
         {"backspace", Backspace, false, three, 2, three},
-        {"another letter", LetterD, false, three, 2, three},
+        {"the full stop, whose Qt key number is Delete's key code", Period, false, three, 2, three},
         {"double-click an entry", DoubleClickOnEntry, false, three, 1, {"/a.ppt", "/c.ppt"}},
         {"double-click while busy", DoubleClickOnEntry, true, three, 1, three},
         {"double-click an empty list", DoubleClickBelow, false, {}, 0, {}},
@@ -171,7 +171,7 @@ TEST(ListGestures, RemoveGesturesTakeTheSelectedEntryUnlessTheWindowIsBusy)
         case ShiftDelete: window.key(Qt::Key_Delete, Qt::ShiftModifier); break;
         case CtrlDelete: window.key(Qt::Key_Delete, Qt::ControlModifier); break;
         case Backspace: window.key(Qt::Key_Backspace); break;
-        case LetterD: window.key(Qt::Key_D); break;
+        case Period: window.key(Qt::Key_Period); break;
         case DoubleClickOnEntry: window.doubleClick(window.centreOf(2)); break;
         case DoubleClickBelow: window.doubleClick(window.freeArea()); break;
         }
