@@ -3,6 +3,7 @@
 #include "app/StandardFailureTexts.h"
 #include "common/Failure.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QPixmap>
 #include <QtEndian>
@@ -37,6 +38,15 @@ QCursor loadCursorFile(const QString& path)
         throw Failure(InvalidPicture, "");
     const QPoint hotSpot = hotSpotOf(path, pixmap);
     return QCursor(pixmap, hotSpot.x(), hotSpot.y());
+}
+
+std::optional<QCursor> dragCursorBesideProgram()
+{
+    try {
+        return loadCursorFile(QCoreApplication::applicationDirPath() + QStringLiteral("/drag.ico"));
+    } catch (const Failure&) {
+        return std::nullopt;
+    }
 }
 
 }  // namespace veltrano::app

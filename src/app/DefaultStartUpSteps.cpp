@@ -1,29 +1,32 @@
 #include "app/DefaultStartUpSteps.h"
 
 #include "app/SettingNames.h"
+#include "app/Skin.h"
 #include "platform/SettingsStore.h"
 #include "rotation/IsInstalled.h"
 
 namespace veltrano::app {
 
-StartUpSteps defaultStartUpSteps(const Services& services)
+StartUpSteps defaultStartUpSteps(const Services& services, QWidget& window)
 {
     StartUpSteps steps;
-    steps.applySkin = [] {};
+    steps.applySkin = [&window] { ApplySkin(window, skinFilePath()); };
     platform::SettingsStore& settings = services.settings;
     steps.prepareSampleList = [&settings] {
         settings.saveSetting(SettingsApplication, SettingsSection, SnapshotKey, QString());
     };
     platform::AutomationRegistry& automation = services.automation;
     platform::Prompts& prompts = services.prompts;
-    steps.checkPowerPointInstalled = [&automation, &prompts] { rotation::CheckPowerPointInstalled(automation, prompts); };
+    steps.checkPowerPointInstalled = [&automation, &prompts] {
+        rotation::CheckPowerPointInstalled(automation, prompts);
+    };
     steps.drawOneToHundred = drawFromClock;
     return steps;
 }
 
-StartUpSteps completedStartUpSteps(StartUpSteps given, const Services& services)
+StartUpSteps completedStartUpSteps(StartUpSteps given, const Services& services, QWidget& window)
 {
-    const StartUpSteps defaults = defaultStartUpSteps(services);
+    const StartUpSteps defaults = defaultStartUpSteps(services, window);
     if (!given.applySkin)
         given.applySkin = defaults.applySkin;
     if (!given.prepareSampleList)

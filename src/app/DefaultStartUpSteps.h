@@ -3,14 +3,17 @@
 #include "app/Services.h"
 #include "app/StartUpSteps.h"
 
+class QWidget;
+
 namespace veltrano::app {
 
-// The start-up steps as the program runs them today. Skin and sample list belong to components
-// that are still to come; until then each does what it does when its input is absent: no skin
-// file, an empty samples folder. The presentation program is looked up in the services' registry.
-StartUpSteps defaultStartUpSteps(const Services& services);
+// The start-up steps as the program runs them today: the skin from the skin file beside the program,
+// applied to window; the presentation program looked up in the services' registry. The sample list
+// belongs to a component that is still to come; until then it does what it does when its input is
+// absent: an empty samples folder.
+StartUpSteps defaultStartUpSteps(const Services& services, QWidget& window);
 
 // The given steps, with the default taking the place of every step left empty.
-StartUpSteps completedStartUpSteps(StartUpSteps given, const Services& services);
+StartUpSteps completedStartUpSteps(StartUpSteps given, const Services& services, QWidget& window);
 
 }  // namespace veltrano::app

@@ -1,5 +1,7 @@
 #include "app/Form1.h"
 
+#include "app/CursorFile.h"
+#include "app/HoverPointer.h"
 #include "app/ProgramEnd.h"
 #include "app/StandardFailureTexts.h"
 #include "common/Failure.h"
@@ -61,7 +63,10 @@ Form1::Form1(const Services& services, QWidget* parent)
       ProgressBar1(new StatusProgressBar(this)),
       services_(services),
       fileList_(*ListView1),
-      rotation_(fileList_, *this, services.prompts, services.automation)
+      rotation_(fileList_, *this, services.prompts, services.automation),
+      listGestures_(*ListView1, fileList_,
+                    {services.prompts, [this] { return mousePointer_ == BusyPointer; },
+                     [this] { pointerToDefaultUnlessBusy(*this); }, dragCursorBesideProgram})
 {
     buildControls();
     arrangeTabOrder();
@@ -153,10 +158,19 @@ void Form1::connectEvents()
 {
     connect(PushButton2, &QPushButton::clicked, this,
             [this] { runEventProcedure(services_.prompts, [this] { PushButton2_Click(); }); });
+    connect(PushButton1, &QPushButton::clicked, this,
+            [this] { runEventProcedure(services_.prompts, [this] { PushButton1_Click(); }); });
     connect(PushButton3, &QPushButton::clicked, this,
             [this] { runEventProcedure(services_.prompts, [this] { PushButton3_Click(); }); });
     connect(PushButton7, &QPushButton::clicked, this,
             [this] { runEventProcedure(services_.prompts, [this] { PushButton7_Click(); }); });
+    listGestures_.watchList();
+
+    auto* hover = new HoverPointer(*this);
+    for (QPushButton* button : {PushButton1, PushButton2, PushButton3, PushButton4, PushButton6, PushButton7})
+        hover->watchButton(button);
+    hover->watchBackground(this);
+    hover->watchBackground(Frame1);
 }
 
 void Form1::PushButton3_Click()

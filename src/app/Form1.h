@@ -7,6 +7,7 @@
 #include "filelist/FileList.h"
 #include "rotation/BatchRotationRun.h"
 #include "rotation/RunDisplay.h"
+#include "filelist/ListGestures.h"
 
 #include <QCursor>
 #include <QWidget>
@@ -31,6 +32,7 @@ public:
 
     // Runs the start-up sequence; false when it ended the program and the window must not be shown.
     bool Form_Load();
+    void PushButton1_Click() { listGestures_.PushButton1_Click(); }
     void PushButton2_Click();
     void PushButton3_Click();
     void PushButton7_Click();
@@ -40,6 +42,7 @@ public:
     bool RotationRunning() const { return rotation_.RotationRunning(); }
 
     filelist::FileList& fileList() { return fileList_; }
+    filelist::ListGestures& listGestures() { return listGestures_; }
 
     // The controls, named as the procedures know them.
     QPushButton* PushButton1;
@@ -71,6 +74,7 @@ private:
     StartUpSteps steps_;
     filelist::FileList fileList_;
     rotation::BatchRotationRun rotation_;
+    filelist::ListGestures listGestures_;
     int mousePointer_ = DefaultPointer;
     std::optional<QCursor> customMouseIcon_;
     bool centred_ = false;

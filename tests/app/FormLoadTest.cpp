@@ -1,3 +1,4 @@
+#include "BesideProgram.h"
 #include "app/ApplicationTitle.h"
 #include "app/ErrorReport.h"
 #include "app/Form1.h"
@@ -192,16 +193,9 @@ TEST_F(FormLoadTest, VisitsTheWebSiteOnlyWhenTheDrawIsSeven)
     }
 }
 
-// The hand cursor file sits beside the program; here that is the test binary's folder.
-struct HandCursorFile {
-    QString path = QCoreApplication::applicationDirPath() + "/HAND-M.CUR";
-    explicit HandCursorFile(const QByteArray& content)
-    {
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
-    }
-    ~HandCursorFile() { QFile::remove(path); }
+// The hand cursor file sits beside the program.
+struct HandCursorFile : FileBesideProgram {
+    explicit HandCursorFile(const QByteArray& content) : FileBesideProgram("HAND-M.CUR", content) {}
 };
 
 TEST_F(FormLoadTest, LoadsTheHandCursorWhenItsFileIsThereAndReportsADamagedOne)
