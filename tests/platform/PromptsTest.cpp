@@ -12,6 +12,7 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -169,14 +170,17 @@ TEST(OpenFileDialog, ShowsTheTitleFilterNamesAndThePresetReadOnlyBox)
     EXPECT_EQ(single->findChild<QCheckBox*>("readOnlyBox"), nullptr);
 }
 
-// The names the dialog lists in its current folder, once its model has read the folder.
-QStringList listedNames(QFileDialog& dialog)
+// The names the dialog lists in its current folder, sorted. Its model reads the folder in the
+// background, in batches: this waits up to 10 s for the names a test expects.
+QStringList listedNames(QFileDialog& dialog, const QStringList& expected)
 {
     auto* view = dialog.findChild<QListView*>("listView");
     if (!view)
         return {};
     QStringList names;
-    for (int wait = 0; wait < 200; ++wait) {
+    QElapsedTimer waited;
+    waited.start();
+    do {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         const QModelIndex root = view->rootIndex();
         names.clear();
@@ -185,16 +189,14 @@ QStringList listedNames(QFileDialog& dialog)
             if (index.flags() & Qt::ItemIsEnabled)
                 names.append(index.data().toString());
         }
-        if (names.size() >= 2)
-            break;
-    }
-    names.sort();
+        names.sort();
+    } while (names != expected && waited.elapsed() < 10000);
     return names;
 }
 
 void pressOpen(QFileDialog& dialog)
 {
-    dialog.findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Open)->click();
+    clickWhenEnabled(*dialog.findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Open));
 }
 
 // The real dialog, shown by openFiles and answered as a user would.
@@ -211,9 +213,9 @@ TEST(OpenFileDialog, FiltersAsItsPatternsSayAndGivesFolderAndNamesForSeveralFile
     QStringList secondFilter;
     answers.then<QFileDialog>([&](QFileDialog& dialog) {
         dialog.setDirectory(folder.path());
-        firstFilter = listedNames(dialog);
+        firstFilter = listedNames(dialog, {"Upper.PPTX", "a.pptx", "b.ppt"});
         dialog.selectNameFilter(dialog.nameFilters().at(1));
-        secondFilter = listedNames(dialog);
+        secondFilter = listedNames(dialog, {"Upper.PPTX", "a.pptx", "b.ppt", "c.odp", "noext"});
         dialog.findChild<QLineEdit*>("fileNameEdit")->setText("\"b.ppt\" \"noext\" \"a.pptx\"");
         pressOpen(dialog);
     });

@@ -133,7 +133,7 @@ TEST(EndToEnd, WithTheRealDialogsAUserAddsDecksRotatesThemAndReadsDone)
     answers.then<QFileDialog>([&](QFileDialog& dialog) {
         dialog.setDirectory(QString::fromStdString(folder.path().string()));
         dialog.findChild<QLineEdit*>("fileNameEdit")->setText("\"wide.pptx\" \"letter.pptx\"");
-        dialog.findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Open)->click();
+        platform::clickWhenEnabled(*dialog.findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Open));
     });
     QString doneText;
     answers.then<QMessageBox>([&](QMessageBox& box) {

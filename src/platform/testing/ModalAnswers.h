@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 
@@ -58,5 +60,16 @@ private:
     QPointer<QWidget> lastAnswered_;
     int unexpected_ = 0;
 };
+
+// Clicks the button once it is enabled, as a user waits for a dialog that has read its folder in the
+// background; after 10 s it clicks anyway, and the dialog's own answer shows what went wrong.
+inline void clickWhenEnabled(QAbstractButton& button)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!button.isEnabled() && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    button.click();
+}
 
 }  // namespace veltrano::platform
