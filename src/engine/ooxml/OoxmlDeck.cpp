@@ -1,6 +1,7 @@
 #include "engine/ooxml/OoxmlDeck.h"
 
 #include "engine/EngineFailure.h"
+#include "engine/ooxml/FramedParts.h"
 #include "engine/ooxml/PageMapping.h"
 #include "engine/ooxml/Relationships.h"
 #include "engine/ooxml/XmlNames.h"
@@ -12,6 +13,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <set>
 
 namespace veltrano::engine::ooxml {
 
@@ -103,23 +105,23 @@ public:
 
     void save(const PageLayout& wanted) override
     {
-        std::map<std::string, std::string> replacements;
+        Replacements replacements;
         const PageParts pages = pageParts();
         if (wanted.slide != layout_.slide) {
             const PageMapping mapping = PageMapping::between(layout_.slide, wanted.slide);
             for (const std::string& part : pages.slides)
-                addIfChanged(replacements, part, mapping);
+                mapPage(replacements, part, mapping);
             // Text outside placeholders takes its defaults from here.
             scaleSizes(child(root_, presentationMl, "defaultTextStyle"), mapping.scale);
         }
         if (wanted.notes != layout_.notes) {
             const PageMapping mapping = PageMapping::between(layout_.notes, wanted.notes);
             for (const std::string& part : pages.notes)
-                addIfChanged(replacements, part, mapping);
+                mapPage(replacements, part, mapping);
         }
         writeLayout(wanted);
-        replacements[presentationPart_] = serialize(*presentation_);
-        package_->save(replacements);
+        replacements.parts[presentationPart_] = serialize(*presentation_);
+        package_->save(replacements.parts);
     }
 
 private:
@@ -221,16 +223,49 @@ private:
             setNumber(root_, "firstSlideNum", wanted.firstSlideNumber);
     }
 
-    // A page with nothing to map keeps its entry as it was, compressed bytes and all.
-    void addIfChanged(std::map<std::string, std::string>& replacements, const std::string& part,
-                      const PageMapping& mapping) const
+    struct Replacements {
+        std::map<std::string, std::string> parts;
+        std::set<std::string> framedDone;  // a drawing or chart shared by frames is mapped once
+    };
+
+    // Maps a page and the diagram drawings and charts its frames draw.
+    void mapPage(Replacements& replacements, const std::string& part, const PageMapping& mapping) const
     {
         const std::string original = package_->read(part);
         const auto document = parseXmlPart(*package_, part, original);
-        mapPagePart(document->document_element(), mapping);
+        const pugi::xml_node root = document->document_element();
+        mapPagePart(root, mapping);
+        for (const FramedPart& framed : framedParts(*package_, part, root)) {
+            if (replacements.framedDone.insert(framed.part).second)
+                mapFramed(replacements, framed, mapping.scale);
+        }
+        addIfChanged(replacements, part, original, *document);
+    }
+
+    // A frame inside a group keeps its extent in the group's coordinates, so its drawing keeps
+    // its geometry there; its text, like the group's, takes the page's factor. A part with no
+    // size to scale (a chart with automatic text sizes) keeps its entry.
+    void mapFramed(Replacements& replacements, const FramedPart& framed, double scale) const
+    {
+        const std::string original = package_->read(framed.part);
+        const auto document = parseXmlPart(*package_, framed.part, original);
+        const std::string unmapped = serialize(*document);
+        if (framed.kind == FramedPart::Kind::Chart)
+            scaleChart(document->document_element(), scale);
+        else
+            mapDiagramDrawing(document->document_element(), framed.inGroup ? 1 : scale, scale);
         std::string bytes = serialize(*document);
+        if (bytes != unmapped)
+            replacements.parts[framed.part] = std::move(bytes);
+    }
+
+    // A part with nothing to map keeps its entry as it was, compressed bytes and all.
+    static void addIfChanged(Replacements& replacements, const std::string& part, const std::string& original,
+                             pugi::xml_document& document)
+    {
+        std::string bytes = serialize(document);
         if (bytes != original)
-            replacements[part] = std::move(bytes);
+            replacements.parts[part] = std::move(bytes);
     }
 
     // The parts that follow the slide size (masters, layouts, slides) and those that follow the
