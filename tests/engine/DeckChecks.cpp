@@ -82,7 +82,7 @@ std::string relsPartOf(const std::string& part)
 std::string resolved(const std::string& source, const std::string& target)
 {
     std::vector<std::string> segments;
-    const std::string path = target.front() == '/' ? target.substr(1) : folderOf(source) + target;
+    const std::string path = !target.empty() && target.front() == '/' ? target.substr(1) : folderOf(source) + target;
     std::size_t start = 0;
     while (start <= path.size()) {
         const auto end = std::min(path.find('/', start), path.size());

@@ -120,7 +120,7 @@ private:
             {contentDocument->document_element(), stylesDocument->document_element()}, scale, package_->file().path());
         if (changed[0])
             replacements[*content] = ooxml::serialize(*contentDocument);
-        if (changed[1])
+        if (styles && changed[1])
             replacements[*styles] = ooxml::serialize(*stylesDocument);
     }
 
