@@ -159,6 +159,10 @@ TEST(PageSetUp, DiagramDrawingsAndChartsFollowTheirFrames)
     strict.strict = true;
     DeckRecipe grouped;
     grouped.framesInGroup = true;
+    DeckRecipe small;
+    small.slideWidth = 4572000;
+    small.slideHeight = 3429000;
+    small.slideType.clear();
     std::vector<Case> cases = {
         {"4:3 to portrait, 0.75", classic, portrait, {"4320540", "428625", "1851660", "857250"}, {"1500", "1500", "1500"},
          {"1350", "1350", "900", "900", "1050", "750"}, {"21431", "5"}},
@@ -168,6 +172,8 @@ TEST(PageSetUp, DiagramDrawingsAndChartsFollowTheirFrames)
          {"1500", "1500", "1500"}, {"1350", "1350", "900", "900", "1050", "750"}, {"21431", "5"}},
         {"strict, 4:3 to portrait", strict, portrait, {"4320540", "428625", "1851660", "857250"}, {"1500", "1500", "1500"},
          {"1350", "1350", "900", "900", "1050", "750"}, {"21431", "5"}},
+        {"5 in x 3.75 in to portrait, 1.5", small, portrait, {"8641080", "857250", "3703320", "1714500"},
+         {"3000", "3000", "3000"}, {"2700", "2700", "1800", "1800", "2100", "1500"}, {"42863", "11"}},
         // In a group the frames keep the group's coordinates; only the group's own box shrinks.
         {"in a group, 4:3 to portrait", grouped, portrait, {"2800000", "250000", "1200000", "500000"},
          {"1500", "1500", "1500"}, {"1350", "1350", "900", "900", "1050", "750"}, {"21431", "5"}},
