@@ -306,12 +306,9 @@ static std::map<std::string, Box> boxesIn(const pugi::xml_node& root)
             else if (name == "xfrm")
                 transform = part;
         }
-        const pugi::xml_node offset = childNamed(transform, "off");
-        const pugi::xml_node extent = childNamed(transform, "ext");
-        if (!nonVisual || !offset || !extent)
+        if (!nonVisual || !childNamed(transform, "off") || !childNamed(transform, "ext"))
             continue;
-        boxes[nonVisual.attribute("name").value()] = {length(offset.attribute("x").value()), length(offset.attribute("y").value()),
-                                                     length(extent.attribute("cx").value()), length(extent.attribute("cy").value())};
+        boxes[nonVisual.attribute("name").value()] = boxOf(transform);
     }
     return boxes;
 }
