@@ -1,12 +1,10 @@
 #include "engine/ooxml/FramedParts.h"
 
-#include "engine/ooxml/Relationships.h"
 #include "engine/ooxml/XmlNames.h"
 #include "engine/ooxml/XmlPart.h"
 #include "engine/package/ZipPackage.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace veltrano::engine::ooxml {
 
@@ -22,88 +20,85 @@ std::string_view relationshipId(const pugi::xml_node& node, std::string_view loc
     return {};
 }
 
-class Finder {
-public:
-    Finder(const ZipPackage& package, const std::string& pagePart) : package_(package), pagePart_(pagePart) {}
-
-    void walk(const pugi::xml_node& parent, bool inGroup)
-    {
-        for (pugi::xml_node node = parent.first_child(); node; node = node.next_sibling()) {
-            if (isElement(node, markupCompatibility, "AlternateContent") || isElement(node, markupCompatibility, "Choice")
-                || isElement(node, markupCompatibility, "Fallback"))
-                walk(node, inGroup);
-            else if (isElement(node, presentationMl, "grpSp"))
-                walk(node, true);
-            else if (isElement(node, presentationMl, "graphicFrame"))
-                frame(node, inGroup);
-        }
-    }
-
-    std::vector<FramedPart> found;
-
-private:
-    void frame(const pugi::xml_node& frame, bool inGroup)
-    {
-        const pugi::xml_node data = child(child(frame, drawingMl, "graphic"), drawingMl, "graphicData");
-        pugi::xml_node content = data.first_child();
-        while (content && content.type() != pugi::node_element)
-            content = content.next_sibling();
-        if (isElement(content, diagramMl, "relIds")) {
-            if (const auto dataPart = target(relationshipId(content, "dm"))) {
-                if (const auto drawing = drawingOf(*dataPart))
-                    add({*drawing, FramedPart::Kind::DiagramDrawing, inGroup});
-            }
-        } else if (isElement(content, chartMl, "chart") || isElement(content, chartExMl, "chart")) {
-            if (const auto chart = target(relationshipId(content, "id")))
-                add({*chart, FramedPart::Kind::Chart, inGroup});
-        }
-    }
-
-    // The diagram's data names its drawing by a relationship of the page.
-    std::optional<std::string> drawingOf(const std::string& dataPart)
-    {
-        const auto document = readXmlPart(package_, dataPart);
-        const pugi::xml_node extensions = child(document->document_element(), diagramMl, "extLst");
-        for (pugi::xml_node extension = extensions.first_child(); extension; extension = extension.next_sibling()) {
-            const pugi::xml_node drawing = child(extension, diagramDrawing, "dataModelExt");
-            if (drawing)
-                return target(plainAttribute(drawing, "relId").value());
-        }
-        return std::nullopt;
-    }
-
-    std::optional<std::string> target(std::string_view id)
-    {
-        if (id.empty())
-            return std::nullopt;
-        if (!relationships_)
-            relationships_ = readRelationships(package_, pagePart_);
-        for (const Relationship& relationship : *relationships_) {
-            if (relationship.id == id && !relationship.external)
-                return package_.exactName(relationship.target);
-        }
-        return std::nullopt;
-    }
-
-    void add(FramedPart part)
-    {
-        const auto same = [&](const FramedPart& known) { return known.part == part.part; };
-        if (std::none_of(found.begin(), found.end(), same))
-            found.push_back(std::move(part));
-    }
-
-    const ZipPackage& package_;
-    const std::string& pagePart_;
-    std::optional<std::vector<Relationship>> relationships_;
-};
+void addOnce(std::vector<FramedPart>& found, FramedPart part)
+{
+    const auto same = [&](const FramedPart& known) { return known.part == part.part; };
+    if (std::none_of(found.begin(), found.end(), same))
+        found.push_back(std::move(part));
+}
 
 }  // namespace
 
-std::vector<FramedPart> framedParts(const ZipPackage& package, const std::string& pagePart, const pugi::xml_node& root)
+const std::vector<Relationship>& FramedPartFinder::relationshipsOf(const std::string& part)
 {
-    Finder finder(package, pagePart);
-    finder.walk(child(child(root, presentationMl, "cSld"), presentationMl, "spTree"), false);
-    return std::move(finder.found);
+    auto known = relationships_.find(part);
+    if (known == relationships_.end())
+        known = relationships_.emplace(part, readRelationships(package_, part)).first;
+    return known->second;
+}
+
+std::vector<FramedPart> FramedPartFinder::partsOn(const std::string& pagePart, const pugi::xml_node& root)
+{
+    std::vector<FramedPart> found;
+    walk(child(child(root, presentationMl, "cSld"), presentationMl, "spTree"), pagePart, false, found);
+    return found;
+}
+
+void FramedPartFinder::walk(const pugi::xml_node& parent, const std::string& pagePart, bool inGroup,
+                            std::vector<FramedPart>& found)
+{
+    for (pugi::xml_node node = parent.first_child(); node; node = node.next_sibling()) {
+        if (isElement(node, markupCompatibility, "AlternateContent") || isElement(node, markupCompatibility, "Choice")
+            || isElement(node, markupCompatibility, "Fallback"))
+            walk(node, pagePart, inGroup, found);
+        else if (isElement(node, presentationMl, "grpSp"))
+            walk(node, pagePart, true, found);
+        else if (isElement(node, presentationMl, "graphicFrame"))
+            addFrame(node, pagePart, inGroup, found);
+    }
+}
+
+void FramedPartFinder::addFrame(const pugi::xml_node& frame, const std::string& pagePart, bool inGroup,
+                                std::vector<FramedPart>& found)
+{
+    const pugi::xml_node data = child(child(frame, drawingMl, "graphic"), drawingMl, "graphicData");
+    pugi::xml_node content = data.first_child();
+    while (content && content.type() != pugi::node_element)
+        content = content.next_sibling();
+    if (isElement(content, diagramMl, "relIds")) {
+        // The diagram's data names its drawing by a relationship of the page.
+        if (const auto dataPart = target(pagePart, relationshipId(content, "dm"))) {
+            if (const auto drawing = target(pagePart, drawingIdOf(*dataPart)))
+                addOnce(found, {*drawing, FramedPart::Kind::DiagramDrawing, inGroup});
+        }
+    } else if (isElement(content, chartMl, "chart") || isElement(content, chartExMl, "chart")) {
+        if (const auto chart = target(pagePart, relationshipId(content, "id")))
+            addOnce(found, {*chart, FramedPart::Kind::Chart, inGroup});
+    }
+}
+
+const std::string& FramedPartFinder::drawingIdOf(const std::string& dataPart)
+{
+    auto known = drawingIds_.find(dataPart);
+    if (known != drawingIds_.end())
+        return known->second;
+    std::string id;
+    const auto document = readXmlPart(package_, dataPart);
+    const pugi::xml_node extensions = child(document->document_element(), diagramMl, "extLst");
+    for (pugi::xml_node extension = extensions.first_child(); extension && id.empty(); extension = extension.next_sibling())
+        id = plainAttribute(child(extension, diagramDrawing, "dataModelExt"), "relId").value();
+    return drawingIds_.emplace(dataPart, std::move(id)).first->second;
+}
+
+std::optional<std::string> FramedPartFinder::target(const std::string& pagePart, std::string_view id)
+{
+    if (id.empty())
+        return std::nullopt;
+    for (const Relationship& relationship : relationshipsOf(pagePart)) {
+        if (relationship.id == id && !relationship.external)
+            return package_.exactName(relationship.target);
+    }
+    return std::nullopt;
 }
 
 }  // namespace veltrano::engine::ooxml

@@ -105,23 +105,23 @@ public:
 
     void save(const PageLayout& wanted) override
     {
-        Replacements replacements;
-        const PageParts pages = pageParts();
+        SaveState state(*package_);
+        const PageParts pages = pageParts(state.frames);
         if (wanted.slide != layout_.slide) {
             const PageMapping mapping = PageMapping::between(layout_.slide, wanted.slide);
             for (const std::string& part : pages.slides)
-                mapPage(replacements, part, mapping);
+                mapPage(state, part, mapping);
             // Text outside placeholders takes its defaults from here.
             scaleSizes(child(root_, presentationMl, "defaultTextStyle"), mapping.scale);
         }
         if (wanted.notes != layout_.notes) {
             const PageMapping mapping = PageMapping::between(layout_.notes, wanted.notes);
             for (const std::string& part : pages.notes)
-                mapPage(replacements, part, mapping);
+                mapPage(state, part, mapping);
         }
         writeLayout(wanted);
-        replacements.parts[presentationPart_] = serialize(*presentation_);
-        package_->save(replacements.parts);
+        state.replacements[presentationPart_] = serialize(*presentation_);
+        package_->save(state.replacements);
     }
 
 private:
@@ -223,29 +223,34 @@ private:
             setNumber(root_, "firstSlideNum", wanted.firstSlideNumber);
     }
 
-    struct Replacements {
-        std::map<std::string, std::string> parts;
+    struct SaveState {
+        explicit SaveState(const ZipPackage& package) : frames(package) {}
+        std::map<std::string, std::string> replacements;
+        FramedPartFinder frames;
         std::set<std::string> framedDone;  // a drawing or chart shared by frames is mapped once
     };
 
-    // Maps a page and the diagram drawings and charts its frames draw.
-    void mapPage(Replacements& replacements, const std::string& part, const PageMapping& mapping) const
+    // Maps a page and the diagram drawings and charts its frames draw. A page with nothing to
+    // map keeps its entry as it was, compressed bytes and all.
+    void mapPage(SaveState& state, const std::string& part, const PageMapping& mapping) const
     {
         const std::string original = package_->read(part);
         const auto document = parseXmlPart(*package_, part, original);
         const pugi::xml_node root = document->document_element();
         mapPagePart(root, mapping);
-        for (const FramedPart& framed : framedParts(*package_, part, root)) {
-            if (replacements.framedDone.insert(framed.part).second)
-                mapFramed(replacements, framed, mapping.scale);
+        for (const FramedPart& framed : state.frames.partsOn(part, root)) {
+            if (state.framedDone.insert(framed.part).second)
+                mapFramed(state.replacements, framed, mapping.scale);
         }
-        addIfChanged(replacements, part, original, *document);
+        std::string bytes = serialize(*document);
+        if (bytes != original)
+            state.replacements[part] = std::move(bytes);
     }
 
     // A frame inside a group keeps its extent in the group's coordinates, so its drawing keeps
     // its geometry there; its text, like the group's, takes the page's factor. A part with no
     // size to scale (a chart with automatic text sizes) keeps its entry.
-    void mapFramed(Replacements& replacements, const FramedPart& framed, double scale) const
+    void mapFramed(std::map<std::string, std::string>& replacements, const FramedPart& framed, double scale) const
     {
         const std::string original = package_->read(framed.part);
         const auto document = parseXmlPart(*package_, framed.part, original);
@@ -256,40 +261,32 @@ private:
             mapDiagramDrawing(document->document_element(), framed.inGroup ? 1 : scale, scale);
         std::string bytes = serialize(*document);
         if (bytes != unmapped)
-            replacements.parts[framed.part] = std::move(bytes);
-    }
-
-    // A part with nothing to map keeps its entry as it was, compressed bytes and all.
-    static void addIfChanged(Replacements& replacements, const std::string& part, const std::string& original,
-                             pugi::xml_document& document)
-    {
-        std::string bytes = serialize(document);
-        if (bytes != original)
-            replacements.parts[part] = std::move(bytes);
+            replacements[framed.part] = std::move(bytes);
     }
 
     // The parts that follow the slide size (masters, layouts, slides) and those that follow the
-    // notes size (notes master, handout master, notes pages); each relationships part read once.
+    // notes size (notes master, handout master, notes pages); each relationships part is read
+    // once per save, by the finder that follows the pages' frames too.
     struct PageParts {
         std::vector<std::string> slides;
         std::vector<std::string> notes;
     };
 
-    PageParts pageParts() const
+    PageParts pageParts(FramedPartFinder& frames) const
     {
         const auto related = [this](const std::vector<Relationship>& relationships, std::string_view kind) {
             return relatedParts(*package_, relationships, kind);
         };
         PageParts parts;
-        const auto presentation = readRelationships(*package_, presentationPart_);
+        const auto& presentation = frames.relationshipsOf(presentationPart_);
         const auto masters = related(presentation, "slideMaster");
         appendUnique(parts.slides, masters);
         for (const std::string& master : masters)
-            appendUnique(parts.slides, related(readRelationships(*package_, master), "slideLayout"));
+            appendUnique(parts.slides, related(frames.relationshipsOf(master), "slideLayout"));
         appendUnique(parts.notes, related(presentation, "notesMaster"));
         appendUnique(parts.notes, related(presentation, "handoutMaster"));
         for (const std::string& slide : related(presentation, "slide")) {
-            const auto relationships = readRelationships(*package_, slide);
+            const auto& relationships = frames.relationshipsOf(slide);
             appendUnique(parts.slides, {slide});
             appendUnique(parts.slides, related(relationships, "slideLayout"));
             appendUnique(parts.notes, related(relationships, "notesSlide"));
