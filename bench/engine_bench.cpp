@@ -134,6 +134,17 @@ DeckRecipe pictureDeck(std::size_t pictureSize)
     return recipe;
 }
 
+// Every slide shows the same SmartArt diagram and chart: the cost of following frames to them.
+DeckRecipe framedDeck(int slides)
+{
+    DeckRecipe recipe = veltrano::engine::testing::widescreen();
+    recipe.slides = slides;
+    recipe.picture = false;
+    recipe.diagram = true;
+    recipe.chart = true;
+    return recipe;
+}
+
 DeckRecipe textDeck(int slides)
 {
     DeckRecipe recipe = veltrano::engine::testing::widescreen();
@@ -176,6 +187,7 @@ int main(int argc, char** argv)
         {"30 slides, each with its own 8 MB picture", pictureDeck(8 << 20), 3, false},
         {"300 text slides with notes", textDeck(300), 7, true},
         {"50 text slides with notes", textDeck(50), 11, true},
+        {"50 slides with notes, SmartArt and a chart", framedDeck(50), 11, false},
         {"300 ODF text slides with notes", {}, 7, false, odfTextDeck(300)},
         {"50 ODF text slides with notes", {}, 11, false, odfTextDeck(50)},
     };

@@ -32,10 +32,12 @@ int main(int argc, char** argv)
     locked.modifyVerifier = true;
     DeckRecipe signedDeck;
     signedDeck.signature = true;
+    DeckRecipe framed;
+    framed.diagram = framed.chart = framed.framesInGroup = true;
     const std::pair<const char*, DeckRecipe> decks[] = {{"classic", DeckRecipe {}}, {"wide", veltrano::engine::testing::widescreen()},
                                                       {"strict", strict},       {"tall", tall},
                                                       {"bare", bare},           {"locked", locked},
-                                                      {"signed", signedDeck}};
+                                                      {"signed", signedDeck},   {"framed", framed}};
     for (const auto& [name, recipe] : decks)
         veltrano::engine::testing::buildDeck(folder + "/" + name + ".pptx", small(recipe));
     std::ofstream(folder + "/legacy.ppt", std::ios::binary)
@@ -50,11 +52,17 @@ int main(int argc, char** argv)
     prefixes.notesShareSlideLayout = true;
     OdfDeckRecipe encryptedOdf;
     encryptedOdf.encrypted = true;
+    OdfDeckRecipe chart;
+    chart.chart = true;
+    OdfDeckRecipe flatChart = flat;
+    flatChart.chart = true;
     const std::pair<const char*, OdfDeckRecipe> odfDecks[] = {{"opendocument.odp", OdfDeckRecipe {}},
                                                             {"inches.odp", veltrano::engine::testing::inchDeck()},
                                                             {"flat.fodp", flat},
                                                             {"prefixes.odp", prefixes},
-                                                            {"encrypted.odp", encryptedOdf}};
+                                                            {"encrypted.odp", encryptedOdf},
+                                                            {"chart.odp", chart},
+                                                            {"chart.fodp", flatChart}};
     for (const auto& [name, recipe] : odfDecks)
         veltrano::engine::testing::buildOdfDeck(folder + "/" + name, recipe);
     return 0;

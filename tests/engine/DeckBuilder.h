@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -10,7 +11,10 @@ namespace veltrano::engine::testing {
 // A small OOXML deck written from scratch, with the features the tests need switched on.
 // Shapes are named (cNvPr name) so tests can find them: "Title" (a placeholder without its own
 // geometry), "Box" (a rectangle with text, a line and insets), "Group", "Table", "Picture",
-// "Notes Box" on notes pages and "Handout Box" on the handout master.
+// "Diagram" (SmartArt whose drawing holds the shapes "Alpha", "Beta" and "Gamma" side by side
+// across the frame), "Chart" (a line chart with a title, axes, a legend and markers), "Notes
+// Box" on notes pages and "Handout Box" on the handout master. Every slide's diagram and chart
+// share one set of parts.
 struct DeckRecipe {
     std::int64_t slideWidth = 9144000;
     std::int64_t slideHeight = 6858000;
@@ -24,12 +28,16 @@ struct DeckRecipe {
     bool group = true;
     bool table = true;
     bool picture = true;    // a picture that does not compress, stored as it is
+    bool diagram = false;   // data, layout, style, colours and drawing parts
+    bool chart = false;     // chart part, its style and colours and an embedded workbook
+    bool framesInGroup = false;  // the diagram and chart sit in "Group" instead of on the slide
     std::size_t pictureSize = 200000;
     bool picturePerSlide = false;  // every slide its own picture instead of one shared
     bool modifyVerifier = false;
     bool signature = false;
     std::string mainContentType = "application/vnd.openxmlformats-officedocument.presentationml.presentation.main+xml";
     std::string slideXmlOverride;  // replaces slide 1's XML when set
+    std::map<std::string, std::string> replacedEntries;  // bytes that replace built entries, by name
 };
 
 void buildDeck(const std::string& path, const DeckRecipe& recipe = {});

@@ -23,8 +23,11 @@ std::map<std::string, Box> topLevelBoxes(const std::string& deckPath, const std:
 
 // Checks (with gtest expectations) what a re-orientation must leave on disk: the same entries in
 // the same order, every entry whose content did not change copied byte for byte (compressed
-// bytes included), and every top-level shape of every page mapped by one factor and centred, so
-// it keeps its proportions and stays inside the new page when it was inside the old one.
+// bytes included), nothing rewritten but the presentation, pages, diagram drawings and charts,
+// every top-level shape of every page mapped by one factor and centred, so it keeps its
+// proportions and stays inside the new page when it was inside the old one; the shapes of every
+// diagram drawing scaled with their frame and inside it when they were before; the text sizes,
+// line widths and marker sizes of diagram drawings and charts scaled by their page's factor.
 void expectFaithfulRotation(const std::string& originalPath, const std::string& rotatedPath);
 
 }  // namespace veltrano::engine::testing

@@ -26,7 +26,30 @@ std::vector<PageSize> pageSizes(const std::string& pdf)
 
 bool libreOfficeAvailable()
 {
-    return onPath("soffice") && onPath("pdfinfo");
+    return onPath("soffice") && onPath("pdfinfo") && onPath("pdftotext");
+}
+
+std::string libreOfficePdf(const ScratchFolder& scratch, const std::string& deck)
+{
+    return scratch.file("pdf/" + std::filesystem::path(deck).stem().string() + ".pdf");
+}
+
+std::vector<DrawnWord> drawnWords(const std::string& pdf)
+{
+    // <page width="540.000000" height="720.000000">
+    // <word xMin="49.1" yMin="400.2" xMax="80.3" yMax="414.9">Alpha</word>
+    const ProcessResult listed = runProgram({"pdftotext", "-bbox", pdf, "-"});
+    static const std::regex item(R"re(<page |<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*)</word>)re");
+    std::vector<DrawnWord> words;
+    int page = 0;
+    for (auto it = std::sregex_iterator(listed.output.begin(), listed.output.end(), item); it != std::sregex_iterator(); ++it) {
+        if (!(*it)[1].matched) {
+            ++page;
+            continue;
+        }
+        words.push_back({(*it)[5], page, std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4])});
+    }
+    return words;
 }
 
 std::vector<std::vector<PageSize>> libreOfficePageSizes(const ScratchFolder& scratch,
@@ -41,7 +64,7 @@ std::vector<std::vector<PageSize>> libreOfficePageSizes(const ScratchFolder& scr
 
     std::vector<std::vector<PageSize>> result;
     for (const std::string& deck : decks) {
-        const std::string pdf = scratch.file("pdf/" + std::filesystem::path(deck).stem().string() + ".pdf");
+        const std::string pdf = libreOfficePdf(scratch, deck);
         if (!std::filesystem::exists(pdf)) {
             ADD_FAILURE() << "LibreOffice made no PDF of " << deck << ":\n" << converted.output;
             result.emplace_back();

@@ -12,7 +12,7 @@ struct PageSize {
     double width = 0, height = 0;  // points
 };
 
-// True when LibreOffice (soffice) and poppler's pdfinfo are installed.
+// True when LibreOffice (soffice) and poppler's pdfinfo and pdftotext are installed.
 bool libreOfficeAvailable();
 
 // Has LibreOffice, an independent reader, lay out every deck as a PDF in one run, and gives for
@@ -20,6 +20,17 @@ bool libreOfficeAvailable();
 // LibreOffice could not convert fails the test and gives no pages.
 std::vector<std::vector<PageSize>> libreOfficePageSizes(const ScratchFolder& scratch,
                                                         const std::vector<std::string>& decks);
+
+// Where libreOfficePageSizes left the PDF of `deck`.
+std::string libreOfficePdf(const ScratchFolder& scratch, const std::string& deck);
+
+// A word LibreOffice drew, and its box on its page in points from the top left (pdftotext).
+struct DrawnWord {
+    std::string text;
+    int page = 0;  // from 1
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+std::vector<DrawnWord> drawnWords(const std::string& pdf);
 
 // Checks that a deck came out as `slides` pages of the on-screen show size: 540 x 720 pt when
 // portrait, 720 x 540 pt when landscape.

@@ -135,6 +135,84 @@ TEST(PageSetUp, ScalesPositionsSizesAndTextByOneFactor)
     EXPECT_EQ(values(deck, "ppt/presentation.xml", "//*[local-name()='defaultTextStyle']//@sz"), (Values {"1013"}));
 }
 
+// SmartArt drawings and charts follow their frames: the drawing's shapes scale with the frame and
+// stay in it, the text of both takes the page's factor, and the parts they are drawn from keep
+// their bytes. Both slides share one drawing and one chart, mapped once.
+TEST(PageSetUp, DiagramDrawingsAndChartsFollowTheirFrames)
+{
+    using Values = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        DeckRecipe recipe;
+        int orientation;
+        Values gamma;       // x, y, cx, cy of the drawing's third shape
+        Values textSizes;   // the drawing's
+        Values chartSizes;  // title, axes, legend, default
+        Values lineAndMarker;
+    };
+    DeckRecipe classic;
+    DeckRecipe wide = testing::widescreen();
+    DeckRecipe tall;
+    tall.slideWidth = 6858000;
+    tall.slideHeight = 9144000;
+    DeckRecipe strict;
+    strict.strict = true;
+    DeckRecipe grouped;
+    grouped.framesInGroup = true;
+    DeckRecipe small;
+    small.slideWidth = 4572000;
+    small.slideHeight = 3429000;
+    small.slideType.clear();
+    std::vector<Case> cases = {
+        {"4:3 to portrait, 0.75", classic, portrait, {"4320540", "428625", "1851660", "857250"}, {"1500", "1500", "1500"},
+         {"1350", "1350", "900", "900", "1050", "750"}, {"21431", "5"}},
+        {"16:9 to portrait, 0.5625", wide, portrait, {"3240405", "321469", "1388745", "642938"}, {"1125", "1125", "1125"},
+         {"1013", "1013", "675", "675", "788", "563"}, {"16073", "4"}},
+        {"portrait to landscape, 0.75", tall, landscape, {"4320540", "428625", "1851660", "857250"},
+         {"1500", "1500", "1500"}, {"1350", "1350", "900", "900", "1050", "750"}, {"21431", "5"}},
+        {"strict, 4:3 to portrait", strict, portrait, {"4320540", "428625", "1851660", "857250"}, {"1500", "1500", "1500"},
+         {"1350", "1350", "900", "900", "1050", "750"}, {"21431", "5"}},
+        {"5 in x 3.75 in to portrait, 1.5", small, portrait, {"8641080", "857250", "3703320", "1714500"},
+         {"3000", "3000", "3000"}, {"2700", "2700", "1800", "1800", "2100", "1500"}, {"42863", "11"}},
+        // In a group the frames keep the group's coordinates; only the group's own box shrinks.
+        {"in a group, 4:3 to portrait", grouped, portrait, {"2800000", "250000", "1200000", "500000"},
+         {"1500", "1500", "1500"}, {"1350", "1350", "900", "900", "1050", "750"}, {"21431", "5"}},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.recipe.diagram = true;
+        c.recipe.chart = true;
+        ScratchFolder scratch;
+        const std::string original = scratch.file("original.pptx");
+        testing::buildDeck(original, c.recipe);
+        const std::string deck = copyOf(scratch, original, "deck.pptx");
+
+        rotate(deck, c.orientation);
+
+        testing::expectFaithfulRotation(original, deck);
+        const std::string drawing = "ppt/diagrams/drawing1.xml";
+        EXPECT_EQ(values(deck, drawing, "//*[local-name()='sp'][3]/*[local-name()='spPr']/*[local-name()='xfrm']/*/@*"), c.gamma);
+        EXPECT_EQ(values(deck, drawing, "//*[local-name()='sp'][3]/*[local-name()='txXfrm']/*/@*"), c.gamma);
+        EXPECT_EQ(values(deck, drawing, "//*[local-name()='rPr']/@sz"), c.textSizes);
+        const std::string chart = "ppt/charts/chart1.xml";
+        EXPECT_EQ(values(deck, chart, "//*[local-name()='defRPr' or local-name()='rPr']/@sz"), c.chartSizes);
+        EXPECT_EQ(values(deck, chart, "//*[local-name()='ln']/@w | //*[local-name()='marker']/*[local-name()='size']/@val"),
+                  c.lineAndMarker);
+        EXPECT_EQ(values(deck, chart, "//*[local-name()='manualLayout']/*/@val"),
+                  (Values {"edge", "edge", "0.08", "0.2", "0.6", "0.65", "edge", "edge", "0.75", "0.4", "0.22", "0.2"}))
+            << "positions in a chart are fractions of it";
+        const auto before = testing::rawEntries(original);
+        const auto after = testing::rawEntries(deck);
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            const std::string& name = before[i].name;
+            if (name.find("diagrams/") != std::string::npos || name.find("charts/") != std::string::npos
+                || name.find("embeddings/") != std::string::npos) {
+                EXPECT_EQ(before[i] == after[i], name != drawing && name != chart) << name;
+            }
+        }
+    }
+}
+
 TEST(PageSetUp, SaveThatChangesNothingWritesNothing)
 {
     ScratchFolder scratch;
@@ -399,6 +477,12 @@ TEST(Refusals, EachBadInputFailsClearlyAndLeavesTheFileAsItWas)
         {"presentation without slide size",
          [&](const std::string& p) { writeMinimalPackage(p, "<p:presentation " + pml + "/>"); }, failure::Damaged, false},
         {"malformed slide", deckWith([](DeckRecipe& s) { s.slideXmlOverride = "<p:sld><p:cSld>"; }), failure::Damaged, true},
+        {"malformed chart",
+         deckWith([](DeckRecipe& s) {
+             s.chart = true;
+             s.replacedEntries["ppt/charts/chart1.xml"] = "<c:chartSpace><c:chart>";
+         }),
+         failure::Damaged, true},
         {"slide nested deeper than any real one",
          deckWith([&](DeckRecipe& s) {
              std::string nested;

@@ -10,6 +10,7 @@
 #include "engine/package/ZipPackage.h"
 
 #include <map>
+#include <set>
 
 namespace veltrano::engine::odf {
 
@@ -94,10 +95,35 @@ public:
             replacements[*package_->exactName("styles.xml")] = ooxml::serialize(*styles_);
         if (changes.content)
             replacements[*package_->exactName("content.xml")] = ooxml::serialize(*content_);
+        std::set<std::string> folders;  // an object shown by two frames is scaled once
+        for (const FramedObject& object : changes.objects) {
+            const auto folder = objectFolder(object);
+            if (folder && folders.insert(*folder).second)
+                scaleChart(*folder, object.scale, replacements);
+        }
         package_->save(replacements);
     }
 
 private:
+    // Other embedded objects are drawn scaled into their frame and keep their parts.
+    void scaleChart(const std::string& folder, double scale, std::map<std::string, std::string>& replacements) const
+    {
+        const auto content = package_->exactName(folder + "/content.xml");
+        if (!content)
+            return;
+        const auto contentDocument = ooxml::readXmlPart(*package_, *content);
+        if (!isChart(contentDocument->document_element()))
+            return;
+        const auto styles = package_->exactName(folder + "/styles.xml");
+        const auto stylesDocument = styles ? ooxml::readXmlPart(*package_, *styles) : std::make_unique<pugi::xml_document>();
+        const std::vector<bool> changed = scaleEmbeddedChart(
+            {contentDocument->document_element(), stylesDocument->document_element()}, scale, package_->file().path());
+        if (changed[0])
+            replacements[*content] = ooxml::serialize(*contentDocument);
+        if (styles && changed[1])
+            replacements[*styles] = ooxml::serialize(*stylesDocument);
+    }
+
     std::unique_ptr<ZipPackage> package_;
     std::unique_ptr<pugi::xml_document> styles_;
     std::unique_ptr<pugi::xml_document> content_;
@@ -128,7 +154,14 @@ public:
     {
         if (wanted.firstSlideNumber != 1)
             throw firstSlideNumberRefused(file_->path(), wanted.firstSlideNumber);
-        if (!pageSetup_->apply(wanted).styles)
+        const OdfPageSetup::Changes changes = pageSetup_->apply(wanted);
+        bool changed = changes.styles;
+        for (const FramedObject& object : changes.objects) {
+            const pugi::xml_node chart = inlineDocument(object);
+            if (chart && isChart(chart))
+                changed = scaleEmbeddedChart({chart}, object.scale, file_->path())[0] || changed;
+        }
+        if (!changed)
             return;
         const std::string bytes = ooxml::serialize(*document_);
         AtomicWriter writer(*file_);

@@ -205,7 +205,8 @@ OdfPageSetup::Changes OdfPageSetup::apply(const PageLayout& wanted)
     const PageMapping slides = PageMapping::between(layout_.slide, wanted.slide, unit);
     const PageMapping notes = PageMapping::between(layout_.notes, wanted.notes, unit);
     const bool flat = styles_ == content_;
-    const Changes mapped = mapContent(slides, notes);
+    Changes mapped = mapContent(slides, notes);
+    changes.objects = std::move(mapped.objects);
     changes.styles = mapPresentationLayouts(slides) || mapped.styles || changes.styles;
 
     PageFactors factors {slides.scale, notes.scale, notes.scale};
@@ -282,7 +283,7 @@ OdfPageSetup::Changes OdfPageSetup::mapContent(const PageMapping& slides, const 
     std::unordered_map<std::string_view, PageMapping> notesByMaster;
     Changes changes;
     for (const LayoutUser& user : users_) {
-        const bool changed = mapShapes(user.element, user.scope, user.mapping, path_);
+        const bool changed = mapShapes(user.element, user.scope, user.mapping, path_, changes.objects);
         if (user.inContent)
             changes.content = changed || changes.content;
         else
@@ -296,14 +297,16 @@ OdfPageSetup::Changes OdfPageSetup::mapContent(const PageMapping& slides, const 
     forEachSlide(content_, [&](const pugi::xml_node& page, const Scope& scope) {
         const std::string_view master = scope.attribute(page, ns::draw, "master-page-name").value();
         const auto slideMapping = slidesByMaster.find(master);
-        changes.content = mapShapes(page, scope, slideMapping == slidesByMaster.end() ? slides : slideMapping->second, path_)
+        changes.content = mapShapes(page, scope, slideMapping == slidesByMaster.end() ? slides : slideMapping->second, path_,
+                                    changes.objects)
                        || changes.content;
         const pugi::xml_node notesPage = scope.child(page, ns::presentation, "notes");
         if (!notesPage || userAt(notesPage) != nullptr)
             return;
         const auto notesMapping = notesByMaster.find(master);
         changes.content = mapShapes(notesPage, scope.inside(notesPage),
-                                    notesMapping == notesByMaster.end() ? notes : notesMapping->second, path_)
+                                    notesMapping == notesByMaster.end() ? notes : notesMapping->second, path_,
+                                    changes.objects)
                        || changes.content;
     });
     return changes;

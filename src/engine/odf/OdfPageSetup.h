@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Deck.h"
+#include "engine/odf/EmbeddedCharts.h"
 #include "engine/odf/OdfXml.h"
 #include "engine/odf/PageMapping.h"
 
@@ -26,6 +27,7 @@ public:
     struct Changes {
         bool styles = false;
         bool content = false;
+        std::vector<FramedObject> objects;  // in frames that were mapped, for the deck to follow
     };
     // Gives the slide page layouts the size `wanted.slide` and the notes page layouts
     // `wanted.notes` (the handout master turns with the notes), in the unit each already uses,

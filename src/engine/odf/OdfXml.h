@@ -20,6 +20,7 @@ inline constexpr std::string_view presentation = "urn:oasis:names:tc:opendocumen
 inline constexpr std::string_view fo = "urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0";
 inline constexpr std::string_view svg = "urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0";
 inline constexpr std::string_view manifest = "urn:oasis:names:tc:opendocument:xmlns:manifest:1.0";
+inline constexpr std::string_view xlink = "http://www.w3.org/1999/xlink";
 }  // namespace ns
 
 // The namespace declarations in force inside one element. Members that take an element expect the

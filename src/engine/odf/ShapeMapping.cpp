@@ -60,8 +60,17 @@ bool mapShape(const pugi::xml_node& shape, const Scope& scope, const PageMapping
     return mapGeometry(shape, scope, mapping, !transformed) || changed;
 }
 
+void addObjects(const pugi::xml_node& frame, const Scope& scope, double scale, std::vector<FramedObject>& objects)
+{
+    for (pugi::xml_node child = frame.first_child(); child; child = child.next_sibling()) {
+        const Scope inner = scope.inside(child);
+        if (inner.is(child, ns::draw, "object"))
+            objects.push_back({child, inner, scale});
+    }
+}
+
 bool mapChildren(const pugi::xml_node& parent, const Scope& scope, const PageMapping& mapping, const std::string& path,
-                 int depth)
+                 int depth, std::vector<FramedObject>& objects)
 {
     if (depth > maxNesting)
         nestsTooDeeply(path);
@@ -73,20 +82,23 @@ bool mapChildren(const pugi::xml_node& parent, const Scope& scope, const PageMap
         if (inner.is(child, ns::presentation, "notes"))
             continue;
         if (inner.is(child, ns::draw, "g") || inner.is(child, ns::draw, "a"))
-            changed = mapChildren(child, inner, mapping, path, depth + 1) || changed;
+            changed = mapChildren(child, inner, mapping, path, depth + 1, objects) || changed;
         else
             changed = mapShape(child, inner, mapping) || changed;
+        if (inner.is(child, ns::draw, "frame"))
+            addObjects(child, inner, mapping.scale, objects);
     }
     return changed;
 }
 
 }  // namespace
 
-bool mapShapes(const pugi::xml_node& page, const Scope& scope, const PageMapping& mapping, const std::string& path)
+bool mapShapes(const pugi::xml_node& page, const Scope& scope, const PageMapping& mapping, const std::string& path,
+               std::vector<FramedObject>& objects)
 {
     if (mapping.identity())
         return false;
-    return mapChildren(page, scope, mapping, path, 0);
+    return mapChildren(page, scope, mapping, path, 0, objects);
 }
 
 bool mapPlaceholders(const pugi::xml_node& pageLayout, const Scope& scope, const PageMapping& mapping)

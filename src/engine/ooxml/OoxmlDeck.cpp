@@ -1,6 +1,7 @@
 #include "engine/ooxml/OoxmlDeck.h"
 
 #include "engine/EngineFailure.h"
+#include "engine/ooxml/FramedParts.h"
 #include "engine/ooxml/PageMapping.h"
 #include "engine/ooxml/Relationships.h"
 #include "engine/ooxml/XmlNames.h"
@@ -12,6 +13,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <set>
 
 namespace veltrano::engine::ooxml {
 
@@ -103,23 +105,23 @@ public:
 
     void save(const PageLayout& wanted) override
     {
-        std::map<std::string, std::string> replacements;
-        const PageParts pages = pageParts();
+        SaveState state(*package_);
+        const PageParts pages = pageParts(state.frames);
         if (wanted.slide != layout_.slide) {
             const PageMapping mapping = PageMapping::between(layout_.slide, wanted.slide);
             for (const std::string& part : pages.slides)
-                addIfChanged(replacements, part, mapping);
+                mapPage(state, part, mapping);
             // Text outside placeholders takes its defaults from here.
             scaleSizes(child(root_, presentationMl, "defaultTextStyle"), mapping.scale);
         }
         if (wanted.notes != layout_.notes) {
             const PageMapping mapping = PageMapping::between(layout_.notes, wanted.notes);
             for (const std::string& part : pages.notes)
-                addIfChanged(replacements, part, mapping);
+                mapPage(state, part, mapping);
         }
         writeLayout(wanted);
-        replacements[presentationPart_] = serialize(*presentation_);
-        package_->save(replacements);
+        state.replacements[presentationPart_] = serialize(*presentation_);
+        package_->save(state.replacements);
     }
 
 private:
@@ -221,40 +223,70 @@ private:
             setNumber(root_, "firstSlideNum", wanted.firstSlideNumber);
     }
 
-    // A page with nothing to map keeps its entry as it was, compressed bytes and all.
-    void addIfChanged(std::map<std::string, std::string>& replacements, const std::string& part,
-                      const PageMapping& mapping) const
+    struct SaveState {
+        explicit SaveState(const ZipPackage& package) : frames(package) {}
+        std::map<std::string, std::string> replacements;
+        FramedPartFinder frames;
+        std::set<std::string> framedDone;  // a drawing or chart shared by frames is mapped once
+    };
+
+    // Maps a page and the diagram drawings and charts its frames draw. A page with nothing to
+    // map keeps its entry as it was, compressed bytes and all.
+    void mapPage(SaveState& state, const std::string& part, const PageMapping& mapping) const
     {
         const std::string original = package_->read(part);
         const auto document = parseXmlPart(*package_, part, original);
-        mapPagePart(document->document_element(), mapping);
+        const pugi::xml_node root = document->document_element();
+        mapPagePart(root, mapping);
+        for (const FramedPart& framed : state.frames.partsOn(part, root)) {
+            if (state.framedDone.insert(framed.part).second)
+                mapFramed(state.replacements, framed, mapping.scale);
+        }
         std::string bytes = serialize(*document);
         if (bytes != original)
-            replacements[part] = std::move(bytes);
+            state.replacements[part] = std::move(bytes);
+    }
+
+    // A frame inside a group keeps its extent in the group's coordinates, so its drawing keeps
+    // its geometry there; its text, like the group's, takes the page's factor. A part with no
+    // size to scale (a chart with automatic text sizes) keeps its entry.
+    void mapFramed(std::map<std::string, std::string>& replacements, const FramedPart& framed, double scale) const
+    {
+        const std::string original = package_->read(framed.part);
+        const auto document = parseXmlPart(*package_, framed.part, original);
+        const std::string unmapped = serialize(*document);
+        if (framed.kind == FramedPart::Kind::Chart)
+            scaleChart(document->document_element(), scale);
+        else
+            mapDiagramDrawing(document->document_element(), framed.inGroup ? 1 : scale, scale);
+        std::string bytes = serialize(*document);
+        if (bytes != unmapped)
+            replacements[framed.part] = std::move(bytes);
     }
 
     // The parts that follow the slide size (masters, layouts, slides) and those that follow the
-    // notes size (notes master, handout master, notes pages); each relationships part read once.
+    // notes size (notes master, handout master, notes pages); each relationships part is read
+    // once per save, by the finder that follows the pages' frames too.
     struct PageParts {
         std::vector<std::string> slides;
         std::vector<std::string> notes;
     };
 
-    PageParts pageParts() const
+    PageParts pageParts(FramedPartFinder& frames) const
     {
         const auto related = [this](const std::vector<Relationship>& relationships, std::string_view kind) {
             return relatedParts(*package_, relationships, kind);
         };
         PageParts parts;
-        const auto presentation = readRelationships(*package_, presentationPart_);
+        const auto& presentation = frames.relationshipsOf(presentationPart_);
         const auto masters = related(presentation, "slideMaster");
         appendUnique(parts.slides, masters);
         for (const std::string& master : masters)
-            appendUnique(parts.slides, related(readRelationships(*package_, master), "slideLayout"));
+            appendUnique(parts.slides, related(frames.relationshipsOf(master), "slideLayout"));
         appendUnique(parts.notes, related(presentation, "notesMaster"));
         appendUnique(parts.notes, related(presentation, "handoutMaster"));
         for (const std::string& slide : related(presentation, "slide")) {
-            const auto relationships = readRelationships(*package_, slide);
+            const auto& relationships = frames.relationshipsOf(slide);
             appendUnique(parts.slides, {slide});
             appendUnique(parts.slides, related(relationships, "slideLayout"));
             appendUnique(parts.notes, related(relationships, "notesSlide"));

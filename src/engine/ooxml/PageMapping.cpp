@@ -109,28 +109,57 @@ void mapExtent(const pugi::xml_node& node, const PageMapping& mapping)
     }
 }
 
-void mapShape(const pugi::xml_node& shape, const PageMapping& mapping)
+void mapBox(const pugi::xml_node& transform, const PageMapping& mapping)
 {
-    if (isElement(shape, markupCompatibility, "AlternateContent")) {
-        for (pugi::xml_node branch = shape.first_child(); branch; branch = branch.next_sibling()) {
-            for (pugi::xml_node inner = branch.first_child(); inner; inner = inner.next_sibling())
-                mapShape(inner, mapping);
-        }
-        return;
-    }
-    // The tree's own nvGrpSpPr and grpSpPr are not shapes: their transform stays as it is.
-    static constexpr std::string_view shapes[] = {"sp", "grpSp", "graphicFrame", "cxnSp", "pic", "contentPart"};
-    if (shape.type() != pugi::node_element
-        || std::find(std::begin(shapes), std::end(shapes), localName(shape)) == std::end(shapes)
-        || !inNamespace(shape, presentationMl))
-        return;
-    const pugi::xml_node transform = transformOf(shape);
     for (pugi::xml_node node = transform.first_child(); node; node = node.next_sibling()) {
         const std::string_view local = localName(node);
         if (local == "off")
             mapPoint(node, mapping);
         else if (local == "ext")
             mapExtent(node, mapping);
+    }
+}
+
+// `shapes` is the namespace of the tree's shapes: PresentationML on pages, the diagram drawing's
+// own in a SmartArt drawing, whose shapes also carry the box of their text (txXfrm).
+void mapShape(const pugi::xml_node& shape, const PageMapping& mapping, const Namespace& shapes)
+{
+    if (isElement(shape, markupCompatibility, "AlternateContent")) {
+        for (pugi::xml_node branch = shape.first_child(); branch; branch = branch.next_sibling()) {
+            for (pugi::xml_node inner = branch.first_child(); inner; inner = inner.next_sibling())
+                mapShape(inner, mapping, shapes);
+        }
+        return;
+    }
+    // The tree's own nvGrpSpPr and grpSpPr are not shapes: their transform stays as it is.
+    static constexpr std::string_view kinds[] = {"sp", "grpSp", "graphicFrame", "cxnSp", "pic", "contentPart"};
+    if (shape.type() != pugi::node_element
+        || std::find(std::begin(kinds), std::end(kinds), localName(shape)) == std::end(kinds)
+        || !inNamespace(shape, shapes))
+        return;
+    mapBox(transformOf(shape), mapping);
+    mapBox(child(shape, shapes, "txXfrm"), mapping);
+}
+
+void mapShapeTree(const pugi::xml_node& tree, const PageMapping& mapping, const Namespace& shapes)
+{
+    for (pugi::xml_node shape = tree.first_child(); shape; shape = shape.next_sibling())
+        mapShape(shape, mapping, shapes);
+}
+
+// Marker sizes in charts are whole points, 2 to 72.
+void scaleMarkerSizes(const pugi::xml_node& parent, double scale)
+{
+    const bool marker = isElement(parent, chartMl, "marker");
+    for (pugi::xml_node node = parent.first_child(); node; node = node.next_sibling()) {
+        if (node.type() != pugi::node_element)
+            continue;
+        if (marker && localName(node) == "size") {
+            pugi::xml_attribute value = plainAttribute(node, "val");
+            if (const auto size = parseCoordinate(value.value()); value && size)
+                setNumber(value, std::clamp<std::int64_t>(std::llround(*size * scale), 2, 72));
+        }
+        scaleMarkerSizes(node, scale);
     }
 }
 
@@ -207,10 +236,22 @@ void scaleSizes(const pugi::xml_node& root, double scale)
 
 void mapPagePart(const pugi::xml_node& root, const PageMapping& mapping)
 {
-    const pugi::xml_node shapeTree = child(child(root, presentationMl, "cSld"), presentationMl, "spTree");
-    for (pugi::xml_node shape = shapeTree.first_child(); shape; shape = shape.next_sibling())
-        mapShape(shape, mapping);
+    mapShapeTree(child(child(root, presentationMl, "cSld"), presentationMl, "spTree"), mapping, presentationMl);
     scaleSizes(root, mapping.scale);
+}
+
+void mapDiagramDrawing(const pugi::xml_node& root, double frameScale, double sizeScale)
+{
+    PageMapping inFrame;
+    inFrame.scale = frameScale;
+    mapShapeTree(child(root, diagramDrawing, "spTree"), inFrame, diagramDrawing);
+    scaleSizes(root, sizeScale);
+}
+
+void scaleChart(const pugi::xml_node& root, double scale)
+{
+    scaleSizes(root, scale);
+    scaleMarkerSizes(root, scale);
 }
 
 }  // namespace veltrano::engine::ooxml

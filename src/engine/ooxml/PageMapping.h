@@ -30,6 +30,15 @@ struct PageMapping {
 // rows.
 void mapPagePart(const pugi::xml_node& root, const PageMapping& mapping);
 
+// Maps the drawing part of a SmartArt diagram (its shapes are in the coordinates of their
+// frame): the shapes' offsets and extents and their text boxes by `frameScale`, the frame's own
+// change, and the sizes above by `sizeScale`, the page's factor.
+void mapDiagramDrawing(const pugi::xml_node& root, double frameScale, double sizeScale);
+
+// Scales the sizes in points a chart part holds (text sizes, line widths, marker sizes) by the
+// factor of its frame. Positions in a chart are fractions of the chart area and stay.
+void scaleChart(const pugi::xml_node& root, double scale);
+
 // Scales only those sizes, everywhere below `root` (the presentation's default text style).
 void scaleSizes(const pugi::xml_node& root, double scale);
 

@@ -100,6 +100,7 @@ std::vector<Relationship> readRelationships(const ZipPackage& package, const std
         if (node.type() != pugi::node_element || localName(node) != "Relationship")
             continue;
         Relationship relationship;
+        relationship.id = plainAttribute(node, "Id").value();
         relationship.type = plainAttribute(node, "Type").value();
         relationship.external = std::string_view(plainAttribute(node, "TargetMode").value()) == "External";
         const std::string target = plainAttribute(node, "Target").value();

@@ -11,6 +11,7 @@ class ZipPackage;
 namespace veltrano::engine::ooxml {
 
 struct Relationship {
+    std::string id;
     std::string type;
     std::string target;  // the part name in the package (no leading '/'), or the URI when external
     bool external = false;

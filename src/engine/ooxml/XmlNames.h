@@ -18,6 +18,15 @@ inline constexpr Namespace presentationMl {"http://schemas.openxmlformats.org/pr
                                            "http://purl.oclc.org/ooxml/presentationml/main"};
 inline constexpr Namespace drawingMl {"http://schemas.openxmlformats.org/drawingml/2006/main",
                                       "http://purl.oclc.org/ooxml/drawingml/main"};
+inline constexpr Namespace chartMl {"http://schemas.openxmlformats.org/drawingml/2006/chart",
+                                    "http://purl.oclc.org/ooxml/drawingml/chart"};
+inline constexpr Namespace chartExMl {"http://schemas.microsoft.com/office/drawing/2014/chartex",
+                                      "http://schemas.microsoft.com/office/drawing/2014/chartex"};
+inline constexpr Namespace diagramMl {"http://schemas.openxmlformats.org/drawingml/2006/diagram",
+                                      "http://purl.oclc.org/ooxml/drawingml/diagram"};
+// The drawing of a SmartArt diagram as last laid out, an Office extension with one spelling.
+inline constexpr Namespace diagramDrawing {"http://schemas.microsoft.com/office/drawing/2008/diagram",
+                                           "http://schemas.microsoft.com/office/drawing/2008/diagram"};
 inline constexpr Namespace markupCompatibility {"http://schemas.openxmlformats.org/markup-compatibility/2006",
                                                 "http://schemas.openxmlformats.org/markup-compatibility/2006"};
 

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <set>
 #include <vector>
 
 namespace veltrano::engine::testing {
@@ -71,6 +72,106 @@ std::vector<Shape> shapesOn(const pugi::xml_node& page)
     return shapes;
 }
 
+// The embedded objects of a document in order, with the width of the frame that shows each.
+struct FramedObject {
+    pugi::xml_node object;
+    double frameWidth;
+};
+
+std::vector<FramedObject> framedObjects(const pugi::xml_node& root)
+{
+    std::vector<FramedObject> objects;
+    root.find_node([&](const pugi::xml_node& node) {
+        if (local(node.name()) == "object" && local(node.parent().name()) == "frame")
+            objects.push_back({node, emuOf(attributeOf(node.parent(), "width"))});
+        return false;
+    });
+    return objects;
+}
+
+bool isChart(const pugi::xml_node& root)
+{
+    return static_cast<bool>(childNamed(childNamed(root, "body"), "chart"));
+}
+
+// Every length-valued font size and line width in a chart document, in document order.
+std::vector<double> chartSizes(const pugi::xml_node& root)
+{
+    std::vector<double> sizes;
+    root.find_node([&](const pugi::xml_node& node) {
+        for (const char* name : {"font-size", "font-size-asian", "font-size-complex", "stroke-width"}) {
+            const double size = emuOf(attributeOf(node, name));
+            if (!std::isnan(size))
+                sizes.push_back(size);
+        }
+        return false;
+    });
+    return sizes;
+}
+
+// An embedded chart is laid out at its frame's size: its own size, and the sizes of its text and
+// lines, follow the frame. `oldDocuments` and `newDocuments` are the roots of its styles.xml and
+// content.xml, or its inline document.
+void expectChartFollowsFrame(const std::vector<pugi::xml_node>& oldDocuments, const std::vector<pugi::xml_node>& newDocuments,
+                             double factor)
+{
+    for (std::size_t d = 0; d < oldDocuments.size(); ++d) {
+        const auto oldSizes = chartSizes(oldDocuments[d]);
+        const auto newSizes = chartSizes(newDocuments[d]);
+        ASSERT_EQ(oldSizes.size(), newSizes.size());
+        for (std::size_t i = 0; i < oldSizes.size(); ++i)
+            EXPECT_NEAR(newSizes[i], oldSizes[i] * factor, 200) << "chart size " << i << " not scaled by its frame's factor";
+        const pugi::xml_node oldChart = childNamed(childNamed(childNamed(oldDocuments[d], "body"), "chart"), "chart");
+        const pugi::xml_node newChart = childNamed(childNamed(childNamed(newDocuments[d], "body"), "chart"), "chart");
+        for (const char* name : {"width", "height"}) {
+            const double old = emuOf(attributeOf(oldChart, name));
+            if (!std::isnan(old)) {
+                EXPECT_NEAR(emuOf(attributeOf(newChart, name)), old * factor, 200) << "the chart keeps its frame's proportions";
+            }
+        }
+    }
+}
+
+// Follows every embedded object of the pages in `part` to its chart, in the package or inline.
+void expectChartsFollowTheirFrames(const std::string& originalPath, const std::string& rotatedPath, const char* part,
+                                   std::set<std::string>& chartParts)
+{
+    const bool package = isPackage(originalPath);
+    const auto oldDocument = odfPart(originalPath, part);
+    const auto newDocument = odfPart(rotatedPath, part);
+    const auto oldObjects = framedObjects(oldDocument->document_element());
+    const auto newObjects = framedObjects(newDocument->document_element());
+    ASSERT_EQ(oldObjects.size(), newObjects.size());
+    for (std::size_t i = 0; i < oldObjects.size(); ++i) {
+        const double factor = newObjects[i].frameWidth / oldObjects[i].frameWidth;
+        if (!package) {
+            const pugi::xml_node oldInline = childNamed(oldObjects[i].object, "document");
+            if (isChart(oldInline))
+                expectChartFollowsFrame({oldInline}, {childNamed(newObjects[i].object, "document")}, factor);
+            continue;
+        }
+        std::string folder = attributeOf(oldObjects[i].object, "href");
+        if (folder.rfind("./", 0) == 0)
+            folder.erase(0, 2);
+        const std::string content = folder + "/content.xml";
+        const std::string styles = folder + "/styles.xml";
+        try {
+            const auto oldContent = odfPart(originalPath, content);
+            if (!isChart(oldContent->document_element()) || !chartParts.insert(content).second)
+                continue;
+            chartParts.insert(styles);
+            SCOPED_TRACE(folder);
+            const auto newContent = odfPart(rotatedPath, content);
+            const auto oldStyles = odfPart(originalPath, styles);
+            const auto newStyles = odfPart(rotatedPath, styles);
+            expectChartFollowsFrame({oldContent->document_element(), oldStyles->document_element()},
+                                    {newContent->document_element(), newStyles->document_element()}, factor);
+        } catch (const std::exception&) {
+            // An object without content.xml is no chart.
+        }
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<pugi::xml_document> odfPart(const std::string& path, const std::string& part)
@@ -128,6 +229,12 @@ OdfPageLayout odfPageLayout(const std::string& path, const std::string& kind)
 void expectFaithfulOdfRotation(const std::string& originalPath, const std::string& rotatedPath)
 {
     const bool package = isPackage(originalPath);
+    std::set<std::string> chartParts;
+    for (const char* part : {"styles.xml", "content.xml"}) {
+        expectChartsFollowTheirFrames(originalPath, rotatedPath, part, chartParts);
+        if (!package)
+            break;
+    }
     if (package) {
         EXPECT_TRUE(isConsistentZip(rotatedPath)) << "a local header disagrees with the central directory";
         const auto before = rawEntries(originalPath);
@@ -136,7 +243,7 @@ void expectFaithfulOdfRotation(const std::string& originalPath, const std::strin
         for (std::size_t i = 0; i < before.size(); ++i) {
             SCOPED_TRACE(before[i].name);
             ASSERT_EQ(before[i].name, after[i].name);
-            if (before[i].name != "styles.xml" && before[i].name != "content.xml") {
+            if (before[i].name != "styles.xml" && before[i].name != "content.xml" && chartParts.count(before[i].name) == 0) {
                 EXPECT_TRUE(before[i] == after[i]) << "an entry the page set-up does not touch was rewritten";
             }
         }

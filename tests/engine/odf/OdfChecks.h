@@ -35,9 +35,10 @@ struct OdfPageLayout {
 OdfPageLayout odfPageLayout(const std::string& path, const std::string& kind);
 
 // Checks (with gtest expectations) what a re-orientation must leave on disk: the same entries in
-// the same order with mimetype first and stored as before, every entry other than styles.xml and
-// content.xml copied byte for byte, and the shapes at the top of every slide and master page
-// mapped by one factor and centred on the new slide size.
+// the same order with mimetype first and stored as before, every entry other than styles.xml,
+// content.xml and the parts of embedded charts copied byte for byte, the shapes at the top of
+// every slide and master page mapped by one factor and centred on the new slide size, and every
+// embedded chart's own size, font sizes and line widths scaled as its frame was.
 void expectFaithfulOdfRotation(const std::string& originalPath, const std::string& rotatedPath);
 
 }  // namespace veltrano::engine::testing

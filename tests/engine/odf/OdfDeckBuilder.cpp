@@ -21,7 +21,11 @@ const std::pair<const char*, const char*> namespaces[] = {
     {"svg", "urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"},
     {"presentation", "urn:oasis:names:tc:opendocument:xmlns:presentation:1.0"},
     {"xlink", "http://www.w3.org/1999/xlink"},
+    {"chart", "urn:oasis:names:tc:opendocument:xmlns:chart:1.0"},
+    {"table", "urn:oasis:names:tc:opendocument:xmlns:table:1.0"},
 };
+
+const char* const chartMimetype = "application/vnd.oasis.opendocument.chart";
 
 // Prefixes no office suite writes; the engine must still find everything by namespace.
 const std::pair<const char*, const char*> unusual[] = {
@@ -177,8 +181,8 @@ public:
              + "><text:p/></draw:rect>"
                "<draw:ellipse draw:name=\"Member B\" draw:style-name=\"gr1\""
              + box(0.75 * w, 0.7 * h, 0.15 * w, 0.2 * h)
-             + "><text:p/></draw:ellipse></draw:g>"
-               "<presentation:notes draw:style-name=\"dp1\">"
+             + "><text:p/></draw:ellipse></draw:g>" + chartFrame()
+             + "<presentation:notes draw:style-name=\"dp1\">"
                "<draw:page-thumbnail draw:name=\"Thumb\" draw:page-number=\"1\" presentation:class=\"page\""
              + box(0.1 * nw, 0.1 * nh, 0.8 * nw, 0.35 * nh)
              + "/><draw:frame draw:name=\"Notes Box\" presentation:style-name=\"pr1\" presentation:class=\"notes\""
@@ -186,6 +190,73 @@ public:
              + "><draw:text-box><text:p><text:span text:style-name=\"T2\">Speaker notes</text:span></text:p>"
                "</draw:text-box></draw:frame></presentation:notes></draw:page>"
              + laterSlides() + "</office:presentation></office:body>";
+    }
+
+    // The chart's size in the deck's unit: 0.4 of the slide's width, 2:3.
+    double chartWidth() const { return 0.4 * recipe_.slideWidth; }
+    double chartHeight() const { return chartWidth() * 2 / 3; }
+
+    std::string chartFrame() const
+    {
+        if (!recipe_.chart)
+            return "";
+        const std::string object = recipe_.flat ? "<draw:object>" + chartDocument("document") + "</draw:object>"
+                                                : "<draw:object xlink:href=\"./Object 1\" xlink:type=\"simple\" "
+                                                  "xlink:show=\"embed\" xlink:actuate=\"onLoad\"/>"
+                                                  "<draw:image xlink:href=\"./ObjectReplacements/Object 1\" "
+                                                  "xlink:type=\"simple\" xlink:show=\"embed\" xlink:actuate=\"onLoad\"/>";
+        return "<draw:frame draw:name=\"Chart\""
+             + box(0.55 * recipe_.slideWidth, 0.05 * recipe_.slideHeight, chartWidth(), chartHeight()) + ">" + object
+             + "</draw:frame>";
+    }
+
+    // The embedded chart's own document: content.xml (`element` "document-content"), styles.xml
+    // ("document-styles"), or both inline in a flat file ("document").
+    std::string chartDocument(const char* element) const
+    {
+        const std::string kind = element;
+        const std::string styles = "<office:styles><style:default-style style:family=\"graphic\">"
+                                   "<style:text-properties fo:font-size=\"10pt\"/></style:default-style></office:styles>";
+        const auto textStyle = [](const char* name, const char* size) {
+            return std::string("<style:style style:name=\"") + name + "\" style:family=\"chart\"><style:text-properties "
+                   "fo:font-size=\"" + size + "\" style:font-size-asian=\"" + size + "\"/></style:style>";
+        };
+        const std::string automatic = "<office:automatic-styles>" + textStyle("ch2", "18pt") + textStyle("ch3", "14pt")
+                                    + textStyle("ch4", "12pt")
+                                    + "<style:style style:name=\"ch5\" style:family=\"chart\"><style:graphic-properties "
+                                      "svg:stroke-width=\"" + len(0.08) + "\" svg:stroke-color=\"#4472c4\"/></style:style>"
+                                    + "</office:automatic-styles>";
+        const double w = chartWidth(), h = chartHeight();
+        std::string rows;
+        for (int i = 0; i < 3; ++i)
+            rows += "<table:table-row><table:table-cell office:value-type=\"string\"><text:p>Q" + std::to_string(i + 1)
+                  + "</text:p></table:table-cell><table:table-cell office:value-type=\"float\" office:value=\""
+                  + std::to_string(10 + 7 * i) + "\"><text:p>" + std::to_string(10 + 7 * i)
+                  + "</text:p></table:table-cell></table:table-row>";
+        const std::string body =
+            "<office:body><office:chart><chart:chart svg:width=\"" + len(w) + "\" svg:height=\"" + len(h)
+            + "\" chart:class=\"chart:line\"><chart:title svg:x=\"" + len(0.4 * w) + "\" svg:y=\"" + len(0.03 * h)
+            + "\" chart:style-name=\"ch2\"><text:p>Sales</text:p></chart:title><chart:legend chart:legend-position=\"end\" "
+              "svg:x=\"" + len(0.8 * w) + "\" svg:y=\"" + len(0.45 * h) + "\" chart:style-name=\"ch3\"/>"
+            + "<chart:plot-area" + box(0.05 * w, 0.2 * h, 0.7 * w, 0.7 * h)
+            + " chart:data-source-has-labels=\"both\"><chart:axis chart:dimension=\"x\" chart:name=\"primary-x\" "
+              "chart:style-name=\"ch4\"><chart:categories table:cell-range-address=\"local-table.A2:A4\"/></chart:axis>"
+              "<chart:axis chart:dimension=\"y\" chart:name=\"primary-y\" chart:style-name=\"ch4\"/>"
+              "<chart:series chart:style-name=\"ch5\" chart:class=\"chart:line\" "
+              "chart:values-cell-range-address=\"local-table.B2:B4\" chart:label-cell-address=\"local-table.B1\">"
+              "<chart:data-point chart:repeated=\"3\"/></chart:series></chart:plot-area>"
+              "<table:table table:name=\"local-table\"><table:table-header-columns><table:table-column/>"
+              "</table:table-header-columns><table:table-columns><table:table-column/></table:table-columns>"
+              "<table:table-header-rows><table:table-row><table:table-cell><text:p/></table:table-cell>"
+              "<table:table-cell office:value-type=\"string\"><text:p>Revenue</text:p></table:table-cell></table:table-row>"
+              "</table:table-header-rows><table:table-rows>"
+            + rows + "</table:table-rows></table:table></chart:chart></office:chart></office:body>";
+        const std::string inner = kind == "document-styles" ? styles
+                                : kind == "document-content" ? automatic + body
+                                                             : styles + automatic + body;
+        return "<office:" + kind + declarations() + " office:version=\"1.2\""
+             + (kind == "document" ? std::string(" office:mimetype=\"") + chartMimetype + "\"" : "") + ">" + inner
+             + "</office:" + kind + ">";
     }
 
     std::string laterSlides() const
@@ -261,6 +332,15 @@ public:
             xml += "/>";
         }
         xml += "<manifest:file-entry manifest:full-path=\"Thumbnails/thumbnail.png\" manifest:media-type=\"image/png\"/>";
+        if (recipe_.chart) {
+            xml += std::string("<manifest:file-entry manifest:full-path=\"Object 1/\" manifest:media-type=\"")
+                 + chartMimetype + "\"/>";
+            for (const char* part : {"Object 1/content.xml", "Object 1/styles.xml"})
+                xml += std::string("<manifest:file-entry manifest:full-path=\"") + part
+                     + "\" manifest:media-type=\"text/xml\"/>";
+            xml += "<manifest:file-entry manifest:full-path=\"ObjectReplacements/Object 1\" "
+                   "manifest:media-type=\"application/x-openoffice-gdimetafile;windows_formatname=&quot;GDIMetaFile&quot;\"/>";
+        }
         return xml + "</manifest:manifest>";
     }
 
@@ -304,6 +384,12 @@ void buildOdfDeck(const std::string& path, const OdfDeckRecipe& recipe)
         {"Thumbnails/thumbnail.png", thumbnail(), true},
         {"META-INF/manifest.xml", writer.manifest()},
     };
+    if (recipe.chart) {
+        const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+        entries.push_back({"Object 1/content.xml", declaration + writer.finished(writer.chartDocument("document-content"))});
+        entries.push_back({"Object 1/styles.xml", declaration + writer.finished(writer.chartDocument("document-styles"))});
+        entries.push_back({"ObjectReplacements/Object 1", thumbnail(), true});
+    }
     if (recipe.signature)
         entries.push_back({"META-INF/documentsignatures.xml",
                            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<document-signatures xmlns=\"urn:oasis:names:tc:"

@@ -14,6 +14,9 @@ namespace veltrano::engine::testing {
 // handout master. Slides after the second repeat the second one ("Second") with a notes page.
 // Styles: "T1" (24pt, slide text), "T2" (12pt, notes text only), "gr1" (line
 // 0.1 unit wide, padding 0.25 unit), "Default-outline2" (88%, a relative size).
+// With `chart`, slide 1 also holds "Chart", a frame with an embedded line chart ("Object 1":
+// title 18pt, legend 14pt, axes 12pt, a line 0.08 unit wide, its plot area, title and legend
+// placed in lengths; inline in a flat file) and its replacement picture.
 struct OdfDeckRecipe {
     std::string unit = "cm";
     double slideWidth = 28, slideHeight = 21;
@@ -25,6 +28,7 @@ struct OdfDeckRecipe {
     bool unusualPrefixes = false;     // the namespaces bound to other prefixes than office suites use
     bool encrypted = false;           // the manifest says content.xml is encrypted
     bool signature = false;           // META-INF/documentsignatures.xml
+    bool chart = false;
     std::string mimetype = "application/vnd.oasis.opendocument.presentation";
     std::string boxText = "Box text";  // XML: character references stay references
     // Flat files: what comes between the XML declaration and the root element, and more attributes

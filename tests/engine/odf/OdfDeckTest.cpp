@@ -314,6 +314,61 @@ TEST(OdfContent, StylesScaleWithThePagesThatUseThem)
     }
 }
 
+// An embedded chart is laid out at its frame's new size as it was at the old one: its own size,
+// the lengths that place its parts, its font sizes and line widths take the frame's factor, in
+// the object's own parts or inline in a flat file. Its replacement picture keeps its bytes.
+TEST(OdfContent, EmbeddedChartsFollowTheirFrames)
+{
+    struct Case {
+        const char* name;
+        OdfDeckRecipe recipe;
+        int orientation;
+        std::vector<std::string> expected;  // chart width, height, title x, title font, line width, default font
+    };
+    OdfDeckRecipe unusual = unusualPrefixes();
+    std::vector<Case> cases = {
+        // 28 cm x 21 cm to 19.05 cm x 25.4 cm: 0.680357
+        {"centimetres to portrait", OdfDeckRecipe {}, portrait, {"7.62cm", "5.08cm", "3.048cm", "12.246pt", "0.0544cm", "6.804pt"}},
+        {"flat file to portrait", flatDeck(), portrait, {"7.62cm", "5.08cm", "3.048cm", "12.246pt", "0.0544cm", "6.804pt"}},
+        {"unusual prefixes to portrait", unusual, portrait, {"7.62cm", "5.08cm", "3.048cm", "12.246pt", "0.0544cm", "6.804pt"}},
+        // 11 in x 8.5 in to 10 in x 7.5 in: 0.882353
+        {"inches to landscape", testing::inchDeck(), landscape, {"3.88235in", "2.58823in", "1.55294in", "15.882pt", "0.07059in", "8.824pt"}},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.recipe.chart = true;
+        ScratchFolder scratch;
+        const std::string original = scratch.file("original" + extensionOf(c.recipe));
+        testing::buildOdfDeck(original, c.recipe);
+        const std::string deck = scratch.file("deck" + extensionOf(c.recipe));
+        std::filesystem::copy_file(original, deck);
+
+        testing::rotateLikeTheBatchRun(deck, c.orientation);
+
+        testing::expectFaithfulOdfRotation(original, deck);
+        // A flat file holds the chart's own document inside its draw:object.
+        const auto content = odfPart(deck, "Object 1/content.xml");
+        const auto styles = odfPart(deck, "Object 1/styles.xml");
+        const auto named = [](const pugi::xml_node& root, std::string_view suffix) {
+            return root.find_node([&](const pugi::xml_node& node) { return std::string_view(node.name()).ends_with(suffix); });
+        };
+        const pugi::xml_node contentRoot = c.recipe.flat ? named(content->document_element(), ":object") : content->document_element();
+        const pugi::xml_node stylesRoot = c.recipe.flat ? contentRoot : styles->document_element();
+        const pugi::xml_node chart = named(named(contentRoot, ":body"), ":chart").first_child();
+        const auto property = [&](const pugi::xml_node& root, const char* style, const char* attribute) {
+            const pugi::xml_node element = root.find_node([&](const pugi::xml_node& node) {
+                return style ? attributeOf(node, "name") == style : std::string_view(node.name()).ends_with(":default-style");
+            });
+            return attributeOf(element.first_child(), attribute);
+        };
+        EXPECT_EQ((std::vector<std::string> {attributeOf(chart, "width"), attributeOf(chart, "height"),
+                                             attributeOf(named(chart, ":title"), "x"), property(contentRoot, "ch2", "font-size"),
+                                             property(contentRoot, "ch5", "stroke-width"), property(stylesRoot, nullptr, "font-size")}),
+                  c.expected);
+        EXPECT_EQ(property(contentRoot, "ch2", "font-size-asian"), c.expected[3]);
+    }
+}
+
 TEST(OdfContent, SlidesAndNotesSharingOnePageLayoutGetEachTheirOwnSize)
 {
     ScratchFolder scratch;
@@ -417,6 +472,8 @@ TEST(OdfRefusals, EachBadInputFailsClearlyAndLeavesTheFileAsItWas)
         recipe.partOverrides[part] = std::move(bytes);
         return recipe;
     };
+    OdfDeckRecipe brokenChart = withPart("Object 1/content.xml", "<office:document-content><office:body>");
+    brokenChart.chart = true;
     OdfDeckRecipe encrypted;
     encrypted.encrypted = true;
     OdfDeckRecipe signedDeck;
@@ -452,6 +509,7 @@ TEST(OdfRefusals, EachBadInputFailsClearlyAndLeavesTheFileAsItWas)
         {"malformed content.xml", withPart("content.xml", "<office:document-content><office:body>"), failure::Damaged, false},
         {"a text document's body", withPart("content.xml", textBody), failure::Damaged, false},
         {"no page layouts", withPart("styles.xml", odfStyles), failure::Damaged, false},
+        {"malformed embedded chart", brokenChart, failure::Damaged, true},
         {"digitally signed", signedDeck, failure::DigitallySigned, true},
         {"read-only flat file", flatDeck(), failure::PermissionDenied, true, true},
         {"flat text document", flatText, failure::NotAPresentation, false},
