@@ -9,6 +9,7 @@
 #include "engine/ppt/PatchedCopy.h"
 #include "engine/ppt/Records.h"
 #include "engine/ppt/ShapeMapping.h"
+#include "engine/ppt/TextScaling.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +22,7 @@ constexpr double emuPerMasterUnit = 914400.0 / 576;
 constexpr std::uint32_t documentAtomLength = 0x28;
 constexpr std::uint32_t maxCurrentUserSize = 1 << 16;
 constexpr int customSlideSizeKind = 7;
+constexpr std::uint16_t notesList = 2;  // the instance of the notes pages' SlideListWithText
 
 // DocumentAtom fields, from the start of its body.
 constexpr std::size_t slideSizeField = 0;
@@ -64,7 +66,7 @@ public:
         std::string changed = stream_;
         try {
             writeDocumentAtom(changed, wanted);
-            mapPages(changed, wanted);
+            mapPages(changed);
         } catch (const Damage& damage) {
             refuse(failure::Damaged, file_->path(), "is damaged: " + damage.reason);
         } catch (const WouldGrow& growth) {
@@ -107,10 +109,10 @@ private:
         const LiveEdit live = readLiveEdit(stream_, user.offsetToCurrentEdit);
         if (live.encrypted)
             refusePassword();
-        const Record document = recordAt(stream_, live.persistOffsets.at(live.documentPersistId), stream_.size());
-        if (document.type != rt::Document)
+        document_ = recordAt(stream_, live.persistOffsets.at(live.documentPersistId), stream_.size());
+        if (document_.type != rt::Document)
             throw Damage {"its last edit does not point at the document record."};
-        const std::vector<Record> parts = childrenOf(stream_, document);
+        const std::vector<Record> parts = childrenOf(stream_, document_);
         const Record* atom = findChild(parts, rt::DocumentAtom);
         if (!atom || atom->length < documentAtomLength)
             throw Damage {"its document record has no valid document atom."};
@@ -191,7 +193,7 @@ private:
     }
 
     // Each kind of page from its size in the file to the size just written, in master units.
-    void mapPages(std::string& stream, const PageLayout& wanted) const
+    void mapPages(std::string& stream) const
     {
         const auto mappingOf = [&](std::size_t field) {
             return PageMapping::between(static_cast<std::int32_t>(readU32(stream_, documentAtom_ + field)),
@@ -201,15 +203,24 @@ private:
         };
         const PageMapping slides = mappingOf(slideSizeField);
         const PageMapping notes = mappingOf(notesSizeField);
+        // A page whose size stays maps to itself and keeps its bytes.
         for (const Page& page : pages_) {
-            if (page.followsNotes ? wanted.notes != layout_.notes : wanted.slide != layout_.slide)
-                mapPage(stream, page.record, page.followsNotes ? notes : slides);
+            const PageMapping& mapping = page.followsNotes ? notes : slides;
+            mapPage(stream, page.record, mapping);
+            scaleText(stream, page.record, {mapping.scale, notes.scale});
+        }
+        // The text of the slides' placeholders and the default text styles live in the document.
+        for (const Record& part : childrenOf(stream_, document_)) {
+            const bool notesText = part.type == rt::SlideListWithText && (part.versionAndInstance >> 4) == notesList;
+            if (part.type == rt::SlideListWithText || part.type == rt::Environment)
+                scaleText(stream, part, notesText ? TextScales {notes.scale, notes.scale} : TextScales {slides.scale, notes.scale});
         }
     }
 
     std::unique_ptr<SourceFile> file_;
     StreamPlace place_;
     std::string stream_;
+    Record document_;
     std::size_t documentAtom_ = 0;
     PageLayout layout_;
     std::vector<Page> pages_;

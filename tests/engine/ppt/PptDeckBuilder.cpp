@@ -96,7 +96,8 @@ public:
     std::uint32_t lastEdit() const { return lastEdit_; }
 
 private:
-    Node shape(const std::string& name, PptAnchorKind kind, const Rect& rect, std::uint32_t extraFlags = 0)
+    Node shape(const std::string& name, PptAnchorKind kind, const Rect& rect, std::uint32_t extraFlags = 0,
+               std::vector<Node> text = {})
     {
         const std::string key = page_ + "/" + name + "/" + std::to_string(copy_);
         shapes_.push_back({name, page_, kind, 0, 0, live()});
@@ -107,13 +108,36 @@ private:
         for (const auto& [id, value] : table)
             properties += le16(id) + le32(value);
         const std::uint16_t anchorType = kind == PptAnchorKind::Child ? 0xF00F : 0xF010;
-        return container(0xF004, {atom(2, 1, 0xF00A, le32(nextShapeId_++) + le32(0x0A00 | extraFlags)),
-                                  atom(3, 6, 0xF00B, properties, key + "/properties"),
-                                  atom(0, 0, anchorType, anchorBody(kind, rect), key + "/anchor")});
+        Node shape = container(0xF004, {atom(2, 1, 0xF00A, le32(nextShapeId_++) + le32(0x0A00 | extraFlags)),
+                                        atom(3, 6, 0xF00B, properties, key + "/properties"),
+                                        atom(0, 0, anchorType, anchorBody(kind, rect), key + "/anchor")});
+        if (!text.empty())
+            shape.children.push_back(container(0xF00D, std::move(text)));
+        return shape;
     }
 
-    // Only slide 1 is written twice, by a fast save; its first copy is stale.
-    bool live() const { return !(recipe_.fastSaved && copy_ == 0 && page_ == "slide 1"); }
+    // Only slide 1 and the document are written twice, by a fast save; their first copies are stale.
+    bool live() const { return !(recipe_.fastSaved && copy_ == 0 && (page_ == "slide 1" || page_ == "document")); }
+
+    // A text atom whose sizes lie at the given offsets of its body.
+    Node textAtom(std::uint16_t instance, std::uint16_t type, std::string body, const std::string& what,
+                  std::initializer_list<std::pair<std::size_t, bool>> sizes, bool followsNotes = false)
+    {
+        const std::string key = page_ + "/" + what + "/" + std::to_string(copy_);
+        for (const auto& [at, fontSize] : sizes)
+            pendingText_.push_back({key, {what, at, fontSize, followsNotes, live()}});
+        return atom(0, instance, type, std::move(body), key);
+    }
+
+    std::vector<Node> text(const std::string& characters, std::string style, const std::string& what,
+                           std::initializer_list<std::pair<std::size_t, bool>> sizes, bool followsNotes = false)
+    {
+        std::string utf16;
+        for (const char c : characters)
+            utf16 += le16(static_cast<unsigned char>(c));
+        return {atom(0, 0, 0x0F9F, le32(4)), atom(0, 0, 0x0FA0, utf16),
+                textAtom(0, 0x0FA1, std::move(style), what, sizes, followsNotes)};
+    }
 
     Node group()
     {
@@ -149,7 +173,18 @@ private:
         page_ = "slide " + std::to_string(number);
         std::vector<Node> shapes {shape("Title", PptAnchorKind::Large, {300, 500, 5260, 1100})};
         const std::int32_t boxRight = recipe_.flaw == PptFlaw::FarAnchor && number == 1 ? 30000 : 4700;
-        shapes.push_back(shape("Box", PptAnchorKind::Small, {1300, 1000, boxRight, 2900}));
+        std::vector<Node> boxText;
+        if (number == 1) {
+            // Paragraphs: centred, spaceBefore -40 (absolute), leftMargin 288, indent -144; characters:
+            // bold, font 0, 24 pt.
+            const std::string style = le32(9) + le16(0) + le32(0x2D00) + le16(1) + le16(static_cast<std::uint16_t>(-40))
+                                    + le16(288) + le16(static_cast<std::uint16_t>(-144)) + le32(9) + le32(0x30001) + le16(1)
+                                    + le16(0) + le16(24);
+            boxText = text("Box text", style, "Box text", {{12, false}, {14, false}, {16, false}, {30, true}});
+            boxText.push_back(textAtom(0, 0x0FA6, le32(0x109) + le16(576) + le16(144) + le16(0), "Box ruler",
+                                       {{4, false}, {6, false}, {8, false}}));
+        }
+        shapes.push_back(shape("Box", PptAnchorKind::Small, {1300, 1000, boxRight, 2900}, 0, std::move(boxText)));
         if (number == 1 && recipe_.group)
             shapes.push_back(group());
         const std::uint32_t notesId = recipe_.notes && number == 1 ? 0x100 : 0;
@@ -157,10 +192,11 @@ private:
                          page_);
     }
 
-    Node singleShapePage(std::uint16_t type, const std::string& page, const std::string& name, std::vector<Node> head)
+    Node singleShapePage(std::uint16_t type, const std::string& page, const std::string& name, std::vector<Node> head,
+                         std::vector<Node> shapeText = {})
     {
         page_ = page;
-        head.push_back(drawing({shape(name, PptAnchorKind::Large, {400, 400, 3900, 2400})}));
+        head.push_back(drawing({shape(name, PptAnchorKind::Large, {400, 400, 3900, 2400}, 0, std::move(shapeText))}));
         return container(type, std::move(head));
     }
 
@@ -172,6 +208,7 @@ private:
     std::uint16_t drawings_ = 0;
     std::vector<PptShape> shapes_;
     std::vector<std::string> keys_;
+    std::vector<std::pair<std::string, PptTextSize>> pendingText_;  // offsets in the body of the marked atom
     std::uint32_t lastEdit_ = 0;
 };
 
@@ -192,23 +229,41 @@ std::string StreamBuilder::build()
     offsets.push_back(0);  // the document's, known once it is written
     page_ = "master";
     persist(container(0x03F8, {atom(2, 0, 0x03EF, slideAtom(0, 0)),
+                               textAtom(1, 0x0FA3, le16(1) + le32(0x100) + le16(288) + le32(0x20000) + le16(32),
+                                        "body style", {{6, false}, {12, true}}),
+                               textAtom(2, 0x0FA3, le16(1) + le32(0) + le32(0x20000) + le16(12), "notes style",
+                                        {{10, true}}, true),
+                               textAtom(5, 0x0FA3, le16(1) + le16(0) + le32(0) + le32(0x20000) + le16(20),
+                                        "centred body style", {{12, true}}),
                                drawing({shape("Master Title", PptAnchorKind::Large, {200, 300, 5460, 900})})}));
     for (int i = 1; i <= recipe_.slides; ++i)
         persist(slide(i));
     const std::uint32_t notesPage = static_cast<std::uint32_t>(offsets.size() + 1);
     if (recipe_.notes) {
-        persist(singleShapePage(0x03F0, "notes 1", "Notes Box", {atom(1, 0, 0x03F1, le32(256) + le16(0) + le16(0))}));
+        page_ = "notes 1";
+        persist(singleShapePage(0x03F0, "notes 1", "Notes Box", {atom(1, 0, 0x03F1, le32(256) + le16(0) + le16(0))},
+                                text("Note", le32(5) + le16(0) + le32(0) + le32(5) + le32(0x20000) + le16(12),
+                                     "notes text", {{18, true}}, true)));
         persist(singleShapePage(0x03F0, "notes master", "Notes Master Box", {atom(1, 0, 0x03F1, le32(0) + le16(0) + le16(0))}));
         persist(singleShapePage(0x0FC9, "handout", "Handout Box", {}));
     }
 
     const auto slideList = [&](std::uint16_t instance, std::vector<std::pair<std::uint32_t, std::uint32_t>> items) {
         std::vector<Node> atoms;
-        for (const auto& [persistId, slideId] : items)
+        for (const auto& [persistId, slideId] : items) {
             atoms.push_back(atom(0, 0, 0x03F3, le32(persistId) + le32(0) + le32(0) + le32(slideId) + le32(0)));
+            if (instance == 0 && slideId == 256) {
+                // Slide 1's title text, 44 pt.
+                atoms.push_back(atom(0, 0, 0x0F9F, le32(0)));
+                atoms.push_back(atom(0, 0, 0x0FA8, "Title"));
+                atoms.push_back(textAtom(0, 0x0FA1, le32(6) + le16(0) + le32(0) + le32(6) + le32(0x20000) + le16(44),
+                                         "title text", {{18, true}}));
+            }
+        }
         return container(0x0FF0, std::move(atoms), instance);
     };
     const auto document = [&] {
+        page_ = "document";
         std::string body = le32(recipe_.slideWidth) + le32(recipe_.slideHeight) + le32(recipe_.notesWidth)
                          + le32(recipe_.notesHeight) + le32(1) + le32(2)
                          + le32(recipe_.notes ? notesPage + 1 : 0) + le32(recipe_.notes ? notesPage + 2 : 0)
@@ -216,7 +271,11 @@ std::string StreamBuilder::build()
         std::vector<std::pair<std::uint32_t, std::uint32_t>> slides;
         for (int i = 1; i <= recipe_.slides; ++i)
             slides.push_back({static_cast<std::uint32_t>(2 + i), static_cast<std::uint32_t>(255 + i)});
-        std::vector<Node> parts {atom(1, 0, 0x03E9, body, "document atom " + std::to_string(copy_)),
+        const Node environment = container(
+            0x03F2, {textAtom(4, 0x0FA3, le16(1) + le32(0) + le32(0x20000) + le16(18), "default style", {{10, true}}),
+                     textAtom(0, 0x0FA4, le32(0x20000) + le16(18), "default characters", {{4, true}}),
+                     textAtom(0, 0x0FA5, le16(0) + le32(0x8000) + le16(576), "default paragraphs", {{6, false}})});
+        std::vector<Node> parts {atom(1, 0, 0x03E9, body, "document atom " + std::to_string(copy_)), environment,
                                  slideList(1, {{2, 0x80000000}}), slideList(0, slides)};
         if (recipe_.notes)
             parts.push_back(slideList(2, {{notesPage, 0x100}}));
@@ -270,6 +329,11 @@ std::string StreamBuilder::build()
         if (marks.count(keys_[i] + "/properties"))
             shape.properties = marks.at(keys_[i] + "/properties");
         built_.shapes.push_back(shape);
+    }
+    for (const auto& [key, size] : pendingText_) {
+        PptTextSize placed = size;
+        placed.at += marks.at(key);
+        built_.textSizes.push_back(placed);
     }
     built_.documentAtom = marks.at("document atom " + std::to_string(recipe_.fastSaved ? 1 : 0));
     built_.streamSize = stream.size();

@@ -26,7 +26,10 @@ enum class PptFlaw {
 // anchor) and "Box" (a small anchor), slide 1 also "Group" (small anchor) with "Member A" and
 // "Member B" (child anchors); with notes, slide 1's notes page "Notes Box", the notes master
 // "Notes Master Box" and the handout "Handout Box". Every shape's property table holds, in this
-// order, lineWidth, dxTextLeft, dyTextTop, dxTextRight, dyTextBottom and fillColor.
+// order, lineWidth, dxTextLeft, dyTextTop, dxTextRight, dyTextBottom and fillColor. Text: slide 1's
+// "Box" and "Notes Box" hold text with character and paragraph runs, "Box" a ruler; the main
+// master has body, notes and centred body text styles; the document has the slide title's text
+// (in its slide list) and the default styles. `BuiltPpt::textSizes` lists their sizes.
 struct PptRecipe {
     std::int32_t slideWidth = 5760, slideHeight = 4320;
     std::int32_t notesWidth = 4320, notesHeight = 5760;
@@ -53,11 +56,21 @@ struct PptShape {
     bool live = true;            // false: a copy an edit replaced
 };
 
+// A text size the builder wrote (a font size in points, or a length in master units).
+struct PptTextSize {
+    std::string what;
+    std::size_t at = 0;  // offset in the document stream of the 2-byte field
+    bool fontSize = true;
+    bool followsNotes = false;
+    bool live = true;
+};
+
 struct BuiltPpt {
     std::uint64_t streamFileOffset = 0;  // the document stream lies in one piece in the file from here
     std::size_t streamSize = 0;
     std::size_t documentAtom = 0;        // the live DocumentAtom's body
     std::vector<PptShape> shapes;
+    std::vector<PptTextSize> textSizes;
 };
 
 BuiltPpt buildPptDeck(const std::string& path, const PptRecipe& recipe = {});

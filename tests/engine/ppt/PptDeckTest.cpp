@@ -87,7 +87,8 @@ Mapping mappingBetween(double w, double h, double newW, double newH)
 
 // Checks what a save must leave on disk: the same length; every live top-level anchor mapped by
 // its page's one factor and centred; group members, stale copies and other pages' shapes as they
-// were; line widths and insets scaled, the fill colour kept; and no other byte changed.
+// were; line widths, insets and the text's font sizes, indents and tabs scaled by that factor,
+// the fill colour kept; and no other byte changed.
 void expectMappedInPlace(const std::string& before, const std::string& after, const BuiltPpt& built)
 {
     const OnDisk old(before, built);
@@ -127,6 +128,15 @@ void expectMappedInPlace(const std::string& before, const std::string& after, co
         EXPECT_EQ(now.property(shape, 5), old.property(shape, 5));
         if (shape.live)
             allow(shape.properties, 5 * 6);
+    }
+    for (const testing::PptTextSize& size : built.textSizes) {
+        SCOPED_TRACE(size.what);
+        const double scale = size.followsNotes ? notes.scale : slides.scale;
+        const double was = size.fontSize ? static_cast<std::uint16_t>(old.i16(size.at)) : old.i16(size.at);
+        const double is = size.fontSize ? static_cast<std::uint16_t>(now.i16(size.at)) : now.i16(size.at);
+        EXPECT_EQ(is, size.live ? std::round(was * scale) : was);
+        if (size.live)
+            allow(size.at, 2);
     }
     std::size_t strayBytes = 0;
     for (std::size_t i = 0; i < old.bytes().size(); ++i)
