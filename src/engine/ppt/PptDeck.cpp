@@ -119,6 +119,9 @@ private:
         documentAtom_ = atom->body();
         readLayout();
         findPages(live);
+        // Mapping every page onto itself walks every drawing and text record, so a broken one is
+        // refused at Open; it writes back the values it reads.
+        mapContent(stream_, {}, {});
     }
 
     [[noreturn]] void refusePassword() const
@@ -201,9 +204,13 @@ private:
                                         static_cast<std::int32_t>(readU32(stream, documentAtom_ + field)),
                                         static_cast<std::int32_t>(readU32(stream, documentAtom_ + field + 4)));
         };
-        const PageMapping slides = mappingOf(slideSizeField);
-        const PageMapping notes = mappingOf(notesSizeField);
-        // A page whose size stays maps to itself and keeps its bytes.
+        mapContent(stream, mappingOf(slideSizeField), mappingOf(notesSizeField));
+    }
+
+    // Maps every page by the mapping of its kind and scales the text in the document. A page
+    // whose size stays maps to itself and keeps its bytes.
+    void mapContent(std::string& stream, const PageMapping& slides, const PageMapping& notes) const
+    {
         for (const Page& page : pages_) {
             const PageMapping& mapping = page.followsNotes ? notes : slides;
             mapPage(stream, page.record, mapping);
