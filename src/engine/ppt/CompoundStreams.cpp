@@ -73,8 +73,8 @@ CompoundStreams::CompoundStreams(const SourceFile& file) : file_(file)
         if (sector >= maxSector_)
             damaged("its allocation table lies outside the file.");
 
-    readDirectory();
-    readMiniTable();
+    readDirectory(le32(header + 0x30));
+    readMiniTable(le32(header + 0x3C), le32(header + 0x40));
 }
 
 std::uint64_t CompoundStreams::sectorOffset(std::uint32_t sector) const
@@ -120,14 +120,11 @@ std::vector<std::uint32_t> CompoundStreams::chain(std::uint32_t start, std::uint
     return sectors;
 }
 
-void CompoundStreams::readDirectory()
+void CompoundStreams::readDirectory(std::uint32_t firstSector)
 {
     std::unordered_set<std::uint32_t> seen;
     std::vector<unsigned char> block(sectorSize_);
-    std::uint32_t sector = 0;
-    unsigned char header[headerSize] = {};
-    file_.readAt(0, header, headerSize);
-    for (sector = le32(header + 0x30); sector != endOfChain; sector = nextSector(sector)) {
+    for (std::uint32_t sector = firstSector; sector != endOfChain; sector = nextSector(sector)) {
         if (sector >= maxSector_ || !seen.insert(sector).second || entries_.size() >= maxEntries)
             damaged("its directory is broken.");
         if (file_.readAt(sectorOffset(sector), block.data(), sectorSize_) != sectorSize_)
@@ -169,17 +166,13 @@ void CompoundStreams::readDirectory()
     }
 }
 
-void CompoundStreams::readMiniTable()
+void CompoundStreams::readMiniTable(std::uint32_t firstSector, std::uint32_t sectors)
 {
-    unsigned char header[headerSize] = {};
-    file_.readAt(0, header, headerSize);
-    const std::uint32_t first = le32(header + 0x3C);
-    const std::uint64_t bytes = static_cast<std::uint64_t>(le32(header + 0x40)) * sectorSize_;
-    if (bytes == 0 || first == endOfChain)
+    const std::uint64_t bytes = static_cast<std::uint64_t>(sectors) * sectorSize_;
+    if (bytes == 0 || firstSector == endOfChain)
         return;
-    const std::vector<std::uint32_t> sectors = chain(first, bytes, nullptr);
     std::vector<unsigned char> block(sectorSize_);
-    for (const std::uint32_t sector : sectors) {
+    for (const std::uint32_t sector : chain(firstSector, bytes, nullptr)) {
         if (file_.readAt(sectorOffset(sector), block.data(), sectorSize_) != sectorSize_)
             damaged("its mini allocation table runs past the end of the file.");
         for (std::uint32_t i = 0; i < sectorSize_; i += 4)

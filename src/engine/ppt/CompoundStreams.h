@@ -47,8 +47,8 @@ private:
     std::uint32_t nextSector(std::uint32_t sector) const;
     std::vector<std::uint32_t> chain(std::uint32_t start, std::uint64_t length,
                                      const std::vector<std::uint32_t>* table) const;
-    void readDirectory();
-    void readMiniTable();
+    void readDirectory(std::uint32_t firstSector);
+    void readMiniTable(std::uint32_t firstSector, std::uint32_t sectors);
     std::uint64_t sectorOffset(std::uint32_t sector) const;
 
     const SourceFile& file_;

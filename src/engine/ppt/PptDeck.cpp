@@ -148,7 +148,8 @@ private:
             throw Damage {"its slide size is not positive."};
     }
 
-    // Every page the live persist directory reaches, each once; pages may not overlap.
+    // Every page the live persist directory reaches, each once; pages may not overlap each other
+    // or the document, whose text is mapped on its own.
     void findPages(const LiveEdit& live)
     {
         std::vector<std::uint32_t> offsets;
@@ -163,7 +164,7 @@ private:
             const bool notesKind = record.type == rt::Notes || record.type == rt::Handout;
             if (!slideKind && !notesKind)
                 continue;
-            if (offset < end)
+            if (offset < end || (offset < document_.end() && document_.offset < record.end()))
                 throw Damage {"two of its pages overlap."};
             end = record.end();
             pages_.push_back({record, notesKind});
