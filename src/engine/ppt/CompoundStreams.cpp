@@ -49,8 +49,10 @@ CompoundStreams::CompoundStreams(const SourceFile& file) : file_(file)
     miniSectorSize_ = 1u << miniShift;
     miniCutoff_ = le32(header + 0x38);
     const std::uint64_t size = file_.size();
-    maxSector_ = size <= sectorSize_ ? 0 : static_cast<std::uint32_t>(std::min<std::uint64_t>(
-                     (size - sectorSize_ + sectorSize_ - 1) / sectorSize_, lastRegularSector));
+    // Sectors after the header, the last one possibly cut short.
+    maxSector_ = size <= sectorSize_
+                   ? 0
+                   : static_cast<std::uint32_t>(std::min<std::uint64_t>((size - 1) / sectorSize_, lastRegularSector));
 
     const std::uint32_t fatCount = le32(header + 0x2C);
     if (fatCount > maxSector_)
