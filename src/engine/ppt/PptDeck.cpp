@@ -92,8 +92,10 @@ private:
         const auto userPlace = streams.find("Current User");
         if (!documentPlace)
             refuse(failure::NotAPresentation, path, "is an Office file but not a presentation Veltrano can change.");
-        if (!userPlace || userPlace->size > maxCurrentUserSize)
+        if (!userPlace)
             refuseOldFormat(path);
+        if (userPlace->size > maxCurrentUserSize)
+            throw Damage {"its Current User stream is larger than any PowerPoint writes."};
         const CurrentUser user = readCurrentUser(streams.read(*userPlace));
         if (!user.powerPoint97)
             refuseOldFormat(path);
