@@ -40,18 +40,16 @@ int main(int argc, char** argv)
     for (const auto& [name, recipe] : decks)
         veltrano::engine::testing::buildDeck(folder + "/" + name + ".pptx", small(recipe));
     using veltrano::engine::testing::PptRecipe;
-    PptRecipe widePpt;
-    widePpt.slideWidth = 7680;
-    widePpt.slideSizeType = 6;
-    widePpt.slides = 2;
     PptRecipe fastSavedPpt;
     fastSavedPpt.fastSaved = true;
     PptRecipe smallPpt;
     smallPpt.smallStream = true;
     PptRecipe powerPoint95;
     powerPoint95.flaw = veltrano::engine::testing::PptFlaw::NoCurrentUser;
-    const std::pair<const char*, PptRecipe> pptDecks[] = {{"binary.ppt", PptRecipe {}},  {"wide.ppt", widePpt},
-                                                         {"fast-saved.ppt", fastSavedPpt}, {"small.ppt", smallPpt},
+    const std::pair<const char*, PptRecipe> pptDecks[] = {{"binary.ppt", PptRecipe {}},
+                                                         {"wide.ppt", veltrano::engine::testing::widescreenPpt(2)},
+                                                         {"fast-saved.ppt", fastSavedPpt},
+                                                         {"small.ppt", smallPpt},
                                                          {"powerpoint95.ppt", powerPoint95}};
     for (const auto& [name, recipe] : pptDecks)
         veltrano::engine::testing::buildPptDeck(folder + "/" + name, recipe);

@@ -20,7 +20,8 @@ constexpr std::uint32_t encryptedUserEditLength = 0x20;
 CurrentUser readCurrentUser(std::string_view stream)
 {
     CurrentUser user;
-    if (stream.size() < 8 + 20 || readU16(stream, 2) != rt::CurrentUserAtom || readU16(stream, 0x16) != powerPoint97FileVersion)
+    if (stream.size() < 8 + 20 || readU16(stream, 2) != rt::CurrentUserAtom
+        || readU16(stream, 0x16) != powerPoint97FileVersion)
         return user;
     user.powerPoint97 = true;
     const std::uint32_t token = readU32(stream, 0x0C);

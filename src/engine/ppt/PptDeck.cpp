@@ -79,7 +79,8 @@ public:
                 patches.push_back({place_.fileOffset(at), changed[at]});
         if (patches.empty())
             return;
-        std::sort(patches.begin(), patches.end(), [](const BytePatch& a, const BytePatch& b) { return a.offset < b.offset; });
+        std::sort(patches.begin(), patches.end(),
+                  [](const BytePatch& a, const BytePatch& b) { return a.offset < b.offset; });
         writePatchedCopy(*file_, patches);
     }
 
@@ -192,7 +193,8 @@ private:
         if (wanted.notes != layout_.notes)
             writeSize(stream, notesSizeField, wanted.notes);
         if (wanted.firstSlideNumber != layout_.firstSlideNumber)
-            writeU16(stream, documentAtom_ + firstSlideNumberField, static_cast<std::uint16_t>(wanted.firstSlideNumber));
+            writeU16(stream, documentAtom_ + firstSlideNumberField,
+                     static_cast<std::uint16_t>(wanted.firstSlideNumber));
         if (wanted.slideSizeKind != layout_.slideSizeKind && wanted.slideSizeKind >= 1
             && wanted.slideSizeKind <= customSlideSizeKind)
             writeU16(stream, documentAtom_ + slideSizeTypeField, static_cast<std::uint16_t>(wanted.slideSizeKind - 1));
@@ -223,7 +225,8 @@ private:
         for (const Record& part : childrenOf(stream_, document_)) {
             const bool notesText = part.type == rt::SlideListWithText && (part.versionAndInstance >> 4) == notesList;
             if (part.type == rt::SlideListWithText || part.type == rt::Environment)
-                scaleText(stream, part, notesText ? TextScales {notes.scale, notes.scale} : TextScales {slides.scale, notes.scale});
+                scaleText(stream, part,
+                          notesText ? TextScales {notes.scale, notes.scale} : TextScales {slides.scale, notes.scale});
         }
     }
 

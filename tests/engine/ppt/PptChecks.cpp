@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 
@@ -66,11 +67,14 @@ void expectFaithfulPptRotation(const std::string& originalPath, const std::strin
     const CompoundStreams streams(before.file);
     const CurrentUser user = readCurrentUser(streams.read(*streams.find("Current User")));
     const LiveEdit live = readLiveEdit(before.stream, user.offsetToCurrentEdit);
-    const Record document = recordAt(before.stream, live.persistOffsets.at(live.documentPersistId), before.stream.size());
+    const Record document
+        = recordAt(before.stream, live.persistOffsets.at(live.documentPersistId), before.stream.size());
     const Record atom = *findChild(childrenOf(before.stream, document), rt::DocumentAtom);
     const auto mappingOf = [&](std::size_t at) {
-        const double w = field(before.stream, atom.body() + at, false), h = field(before.stream, atom.body() + at + 4, false);
-        const double nw = field(after.stream, atom.body() + at, false), nh = field(after.stream, atom.body() + at + 4, false);
+        const double w = field(before.stream, atom.body() + at, false),
+                     h = field(before.stream, atom.body() + at + 4, false);
+        const double nw = field(after.stream, atom.body() + at, false),
+                     nh = field(after.stream, atom.body() + at + 4, false);
         const double s = std::min(nw / w, nh / h);
         return std::array<double, 3> {s, (nw - w * s) / 2, (nh - h * s) / 2};
     };

@@ -159,7 +159,8 @@ private:
                                                    atom(2, 0, 0xF00A, le32(nextShapeId_++) + le32(0x0005))})};
         for (Node& s : shapes)
             tree.push_back(std::move(s));
-        return container(0x040C, {container(0xF002, {atom(0, ++drawings_, 0xF008, le32(static_cast<std::uint32_t>(tree.size())) + le32(nextShapeId_)),
+        const std::string drawingData = le32(static_cast<std::uint32_t>(tree.size())) + le32(nextShapeId_);
+        return container(0x040C, {container(0xF002, {atom(0, ++drawings_, 0xF008, drawingData),
                                                      container(0xF003, std::move(tree))})});
     }
 
@@ -178,8 +179,8 @@ private:
             // Paragraphs: centred, spaceBefore -40 (absolute), leftMargin 288, indent -144; characters:
             // bold, font 0, 24 pt.
             const std::string style = le32(9) + le16(0) + le32(0x2D00) + le16(1) + le16(static_cast<std::uint16_t>(-40))
-                                    + le16(288) + le16(static_cast<std::uint16_t>(-144)) + le32(9) + le32(0x30001) + le16(1)
-                                    + le16(0) + le16(24);
+                                    + le16(288) + le16(static_cast<std::uint16_t>(-144)) + le32(9) + le32(0x30001)
+                                    + le16(1) + le16(0) + le16(24);
             boxText = text("Box text", style, "Box text", {{12, false}, {14, false}, {16, false}, {30, true}});
             boxText.push_back(textAtom(0, 0x0FA6, le32(0x109) + le16(576) + le16(144) + le16(0), "Box ruler",
                                        {{4, false}, {6, false}, {8, false}}));
@@ -244,7 +245,8 @@ std::string StreamBuilder::build()
         persist(singleShapePage(0x03F0, "notes 1", "Notes Box", {atom(1, 0, 0x03F1, le32(256) + le16(0) + le16(0))},
                                 text("Note", le32(5) + le16(0) + le32(0) + le32(5) + le32(0x20000) + le16(12),
                                      "notes text", {{18, true}}, true)));
-        persist(singleShapePage(0x03F0, "notes master", "Notes Master Box", {atom(1, 0, 0x03F1, le32(0) + le16(0) + le16(0))}));
+        persist(singleShapePage(0x03F0, "notes master", "Notes Master Box",
+                                {atom(1, 0, 0x03F1, le32(0) + le16(0) + le16(0))}));
         persist(singleShapePage(0x0FC9, "handout", "Handout Box", {}));
     }
 
@@ -365,7 +367,9 @@ struct Stream {
 std::vector<std::uint64_t> writeCompoundFile(const std::string& path, const std::vector<Stream>& streams)
 {
     constexpr std::uint32_t sector = 512;  // version 3, as PowerPoint writes them
-    const auto sectorsFor = [&](std::uint64_t bytes) { return static_cast<std::uint32_t>((bytes + sector - 1) / sector); };
+    const auto sectorsFor = [&](std::uint64_t bytes) {
+        return static_cast<std::uint32_t>((bytes + sector - 1) / sector);
+    };
     std::uint64_t miniBytes = 0;
     std::uint32_t bigSectors = 0;
     for (const Stream& s : streams) {
@@ -383,7 +387,8 @@ std::vector<std::uint64_t> writeCompoundFile(const std::string& path, const std:
     std::uint32_t difatSectors = 0;
     for (;;) {
         difatSectors = fatSectors > 109 ? (fatSectors - 109 + perSector - 2) / (perSector - 1) : 0;
-        if (fatSectors * perSector >= fatSectors + difatSectors + directorySectors + miniFatSectors + miniSectors + bigSectors)
+        if (fatSectors * perSector
+            >= fatSectors + difatSectors + directorySectors + miniFatSectors + miniSectors + bigSectors)
             break;
         ++fatSectors;
     }
@@ -434,8 +439,10 @@ std::vector<std::uint64_t> writeCompoundFile(const std::string& path, const std:
     std::vector<std::size_t> order(streams.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = i;
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return streams[a].name.size() < streams[b].name.size(); });
-    const auto entry = [&](std::size_t index, const std::string& name, int type, std::uint32_t start, std::uint64_t size) {
+    std::sort(order.begin(), order.end(),
+        [&](std::size_t a, std::size_t b) { return streams[a].name.size() < streams[b].name.size(); });
+    const auto entry = [&](std::size_t index, const std::string& name, int type, std::uint32_t start,
+                           std::uint64_t size) {
         const std::size_t e = at(directoryStart) + index * 128;
         for (std::size_t i = 0; i < name.size(); ++i)
             put16(file, e + i * 2, static_cast<unsigned char>(name[i]));
@@ -518,6 +525,15 @@ BuiltPpt buildPptDeck(const std::string& path, const PptRecipe& recipe)
     }
     built.streamFileOffset = writeCompoundFile(path, streams).front();
     return built;
+}
+
+PptRecipe widescreenPpt(int slides)
+{
+    PptRecipe recipe;
+    recipe.slideWidth = 7680;
+    recipe.slideSizeType = 6;
+    recipe.slides = slides;
+    return recipe;
 }
 
 }  // namespace veltrano::engine::testing

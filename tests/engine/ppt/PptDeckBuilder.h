@@ -75,4 +75,7 @@ struct BuiltPpt {
 
 BuiltPpt buildPptDeck(const std::string& path, const PptRecipe& recipe = {});
 
+// 16:9 as PowerPoint 97-2003 stores it: a custom 13.33 in by 7.5 in page.
+PptRecipe widescreenPpt(int slides = 1);
+
 }  // namespace veltrano::engine::testing

@@ -57,7 +57,8 @@ public:
     {
         std::array<double, 4> values {};
         for (std::size_t i = 0; i < 4; ++i)
-            values[i] = shape.anchorKind == PptAnchorKind::Small ? i16(shape.anchor + 2 * i) : i32(shape.anchor + 4 * i);
+            values[i]
+                = shape.anchorKind == PptAnchorKind::Small ? i16(shape.anchor + 2 * i) : i32(shape.anchor + 4 * i);
         return values;
     }
     std::int32_t property(const PptShape& shape, int index) const { return i32(shape.properties + 6 * index + 2); }
@@ -154,9 +155,6 @@ TEST(PptDeck, ReadsThePageSetUpAsTheFileHoldsIt)
         int notesOrientation;
         int firstSlideNumber;
     };
-    PptRecipe wide;
-    wide.slideWidth = 7680;
-    wide.slideSizeType = 6;
     PptRecipe tall;
     std::swap(tall.slideWidth, tall.slideHeight);
     tall.firstSlideNumber = 3;
@@ -166,7 +164,7 @@ TEST(PptDeck, ReadsThePageSetUpAsTheFileHoldsIt)
     letter.slideSizeType = 1;
     std::swap(letter.notesWidth, letter.notesHeight);
     const Case cases[] = {{"on-screen 4:3", PptRecipe {}, 1, 720, 540, portrait, 1},
-                          {"16:9 custom", wide, 7, 960, 540, portrait, 1},
+                          {"16:9 custom", testing::widescreenPpt(), 7, 960, 540, portrait, 1},
                           {"portrait from 3", tall, 1, 540, 720, portrait, 3},
                           {"letter, notes landscape", letter, 2, 792, 612, landscape, 1}};
     ScratchFolder scratch;
@@ -192,10 +190,6 @@ TEST(PptDeck, RotationChangesOnlyThePageSetUpAndTheMappedFieldsInPlace)
         int orientation;
         std::int32_t width, height;  // the slides afterwards, master units
     };
-    PptRecipe wide;
-    wide.slideWidth = 7680;
-    wide.slideSizeType = 6;
-    wide.slides = 3;
     PptRecipe tall;
     std::swap(tall.slideWidth, tall.slideHeight);
     tall.firstSlideNumber = 3;
@@ -208,7 +202,7 @@ TEST(PptDeck, RotationChangesOnlyThePageSetUpAndTheMappedFieldsInPlace)
     PptRecipe pictures;
     pictures.picturesSize = 300000;
     const Case cases[] = {{"4:3 to portrait", PptRecipe {}, portrait, 4320, 5760},
-                          {"16:9 to portrait", wide, portrait, 4320, 5760},
+                          {"16:9 to portrait", testing::widescreenPpt(3), portrait, 4320, 5760},
                           {"portrait to landscape", tall, landscape, 5760, 4320},
                           {"document stream in the mini stream", smallStream, portrait, 4320, 5760},
                           {"fast-saved: the live copies change", fastSaved, portrait, 4320, 5760},

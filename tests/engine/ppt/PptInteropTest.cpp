@@ -27,10 +27,6 @@ TEST(PptInterop, LibreOfficeLaysOutRotatedDecksOnTheNewPage)
     if (!testing::libreOfficeAvailable())
         GTEST_SKIP() << "LibreOffice (soffice) or pdfinfo is not installed";
     testing::ScratchFolder scratch;
-    PptRecipe wide;
-    wide.slideWidth = 7680;
-    wide.slideSizeType = 6;
-    wide.slides = 3;
     PptRecipe tall;
     std::swap(tall.slideWidth, tall.slideHeight);
     PptRecipe fastSaved;
@@ -42,21 +38,23 @@ TEST(PptInterop, LibreOfficeLaysOutRotatedDecksOnTheNewPage)
         bool portrait;
     };
     const Case cases[] = {{"classic-portrait", PptRecipe {}, true},
-                          {"wide-portrait", wide, true},
+                          {"wide-portrait", testing::widescreenPpt(3), true},
                           {"tall-landscape", tall, false},
                           {"fast-saved-portrait", fastSaved, true}};
     std::vector<std::string> decks;
     for (const Case& c : cases) {
         const std::string deck = scratch.file(c.name + ".ppt");
         testing::buildPptDeck(deck, c.recipe);
-        const auto rotated = testing::runProgram({VELTRANO_ROTATE_PATH, c.portrait ? "--portrait" : "--landscape", deck});
+        const auto rotated =
+            testing::runProgram({VELTRANO_ROTATE_PATH, c.portrait ? "--portrait" : "--landscape", deck});
         ASSERT_EQ(rotated.exitCode, 0) << rotated.output;
         decks.push_back(deck);
     }
     const auto pagesOfDeck = testing::libreOfficePageSizes(scratch, decks);
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].name);
-        testing::expectOnScreenPages(pagesOfDeck[i], static_cast<std::size_t>(cases[i].recipe.slides), cases[i].portrait);
+        const auto slides = static_cast<std::size_t>(cases[i].recipe.slides);
+        testing::expectOnScreenPages(pagesOfDeck[i], slides, cases[i].portrait);
     }
 }
 
@@ -73,7 +71,8 @@ TEST(PptInterop, LibreOfficeOpensTheRotatedCorpusDecksAtTheNewSize)
     std::vector<std::string> decks;
     for (const auto& entry : fs::recursive_directory_iterator(corpus)) {
         const fs::path& path = entry.path();
-        if (!entry.is_regular_file() || path.extension() != ".ppt" || unreadableByLibreOffice.count(path.filename().string()))
+        if (!entry.is_regular_file() || path.extension() != ".ppt"
+            || unreadableByLibreOffice.count(path.filename().string()))
             continue;
         const std::string deck = scratch.file(path.filename().string());
         fs::copy_file(path, deck);
