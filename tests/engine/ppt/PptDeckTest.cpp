@@ -201,13 +201,16 @@ TEST(PptDeck, RotationChangesOnlyThePageSetUpAndTheMappedFieldsInPlace)
     std::swap(notesLandscape.notesWidth, notesLandscape.notesHeight);
     PptRecipe pictures;
     pictures.picturesSize = 300000;
+    PptRecipe manyPictures;  // more than 109 allocation table sectors: the list goes on in DIFAT sectors
+    manyPictures.picturesSize = 8 << 20;
     const Case cases[] = {{"4:3 to portrait", PptRecipe {}, portrait, 4320, 5760},
                           {"16:9 to portrait", testing::widescreenPpt(3), portrait, 4320, 5760},
                           {"portrait to landscape", tall, landscape, 5760, 4320},
                           {"document stream in the mini stream", smallStream, portrait, 4320, 5760},
                           {"fast-saved: the live copies change", fastSaved, portrait, 4320, 5760},
                           {"notes turn too", notesLandscape, portrait, 4320, 5760},
-                          {"with a Pictures stream", pictures, portrait, 4320, 5760}};
+                          {"with a Pictures stream", pictures, portrait, 4320, 5760},
+                          {"with 8 MB of pictures", manyPictures, portrait, 4320, 5760}};
     ScratchFolder scratch;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
