@@ -5,8 +5,8 @@
 #include "engine/odf/OdfDeck.h"
 #include "engine/ooxml/OoxmlDeck.h"
 #include "engine/package/SourceFile.h"
-#include "engine/ppt/PptDeck.h"
 #include "engine/package/ZipPackage.h"
+#include "engine/ppt/PptDeck.h"
 
 namespace veltrano::engine {
 

@@ -46,16 +46,16 @@ bool isPptName(const fs::path& path)
 
 // OOXML-, ODF- and .ppt-named files the corpus holds on purpose to be refused, with the reason.
 const std::map<std::string, int> expectedRefusals = {
-    {"msoffcrypto-tool/rc4cryptoapi_password.ppt", failure::PasswordProtected},
-    {"poi/57272_corrupted_usereditatom.ppt", failure::Damaged},
-    {"poi/PPT95.ppt", failure::UnsupportedFormat},
-    {"poi/Password_Protected-hello.ppt", failure::PasswordProtected},
-    {"poi/clusterfuzz-testcase-minimized-POIHSLFFuzzer-6614960949821440.ppt", failure::Damaged},
     {"jodconverter/test.sxi", failure::UnsupportedFormat},
     {"poi/Divino_Revelado.pptx", failure::Damaged},
     {"poi/clusterfuzz-testcase-minimized-POIXSLFFuzzer-6254434927378432.pptx", failure::Damaged},
     {"poi/hello-world-signed.pptx", failure::DigitallySigned},
     {"tika/testPPT_protected_passtika.pptx", failure::PasswordProtected},
+    {"msoffcrypto-tool/rc4cryptoapi_password.ppt", failure::PasswordProtected},
+    {"poi/57272_corrupted_usereditatom.ppt", failure::Damaged},
+    {"poi/PPT95.ppt", failure::UnsupportedFormat},
+    {"poi/Password_Protected-hello.ppt", failure::PasswordProtected},
+    {"poi/clusterfuzz-testcase-minimized-POIHSLFFuzzer-6614960949821440.ppt", failure::Damaged},
 };
 
 TEST(Corpus, EveryFileReorientsOrIsRefusedUntouched)
