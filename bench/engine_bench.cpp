@@ -5,6 +5,7 @@
 #include "BatchRun.h"
 #include "DeckBuilder.h"
 #include "odf/OdfDeckBuilder.h"
+#include "ppt/PptDeckBuilder.h"
 
 #include "engine/PageSetup.h"
 
@@ -115,7 +116,20 @@ struct Kind {
     int files;
     bool compareWithLibreOffice;
     std::optional<veltrano::engine::testing::OdfDeckRecipe> odf = std::nullopt;  // an ODF deck instead of `recipe`
+    std::optional<veltrano::engine::testing::PptRecipe> ppt = std::nullopt;      // a .ppt deck instead of `recipe`
+
+    std::string extension() const { return odf ? ".odp" : ppt ? ".ppt" : ".pptx"; }
 };
+
+// A real-sized PowerPoint 97-2003 deck: its pictures lie in the Pictures stream, which a save
+// copies without reading it into memory.
+veltrano::engine::testing::PptRecipe pptDeck(std::size_t picturesSize)
+{
+    veltrano::engine::testing::PptRecipe recipe;
+    recipe.slides = 50;
+    recipe.picturesSize = picturesSize;
+    return recipe;
+}
 
 veltrano::engine::testing::OdfDeckRecipe odfTextDeck(int slides)
 {
@@ -190,21 +204,26 @@ int main(int argc, char** argv)
         {"50 slides with notes, SmartArt and a chart", framedDeck(50), 11, false},
         {"300 ODF text slides with notes", {}, 7, false, odfTextDeck(300)},
         {"50 ODF text slides with notes", {}, 11, false, odfTextDeck(50)},
+        {"50 .ppt slides, 8 MB of pictures", {}, 11, true, std::nullopt, pptDeck(8 << 20)},
+        {"50 .ppt slides, 32 MB of pictures", {}, 7, false, std::nullopt, pptDeck(32 << 20)},
     };
 
     std::printf("%-44s %10s %12s %10s %10s %12s %10s\n", "deck", "size", "per file", "copy", "x copy", "peak memory",
                 "LibreOffice");
     for (const Kind& kind : kinds) {
-        const std::string master = (folder / "master.pptx").string();
+        const std::string extension = kind.extension();
+        const std::string master = (folder / ("master" + extension)).string();
         if (kind.odf)
             veltrano::engine::testing::buildOdfDeck(master, *kind.odf);
+        else if (kind.ppt)
+            veltrano::engine::testing::buildPptDeck(master, *kind.ppt);
         else
             veltrano::engine::testing::buildDeck(master, kind.recipe);
         std::vector<double> rotateTimes;
         std::vector<double> copyTimes;
         for (int i = 0; i < kind.files; ++i) {
-            const std::string copy = (folder / ("copy" + std::to_string(i) + ".pptx")).string();
-            const std::string deck = (folder / ("deck" + std::to_string(i) + ".pptx")).string();
+            const std::string copy = (folder / ("copy" + std::to_string(i) + extension)).string();
+            const std::string deck = (folder / ("deck" + std::to_string(i) + extension)).string();
             fs::copy_file(master, deck, fs::copy_options::overwrite_existing);
             ::sync();  // neither timing pays for flushing the other's writes
             fs::remove(copy);
@@ -216,7 +235,7 @@ int main(int argc, char** argv)
             rotate(deck);
             rotateTimes.push_back(seconds(Clock::now() - start));
         }
-        const std::string measured = (folder / "measured.pptx").string();
+        const std::string measured = (folder / ("measured" + extension)).string();
         fs::copy_file(master, measured, fs::copy_options::overwrite_existing);
         // Measured in a process of its own that does nothing else: this one holds the decks it built.
         std::string report;
@@ -227,7 +246,7 @@ int main(int argc, char** argv)
         if (kind.compareWithLibreOffice && withLibreOffice) {
             std::vector<std::string> arguments = {"/usr/bin/python3", LIBREOFFICE_SCRIPT, (folder / "profile").string()};
             for (int i = 0; i < 5; ++i) {
-                const std::string deck = (folder / ("office" + std::to_string(i) + ".pptx")).string();
+                const std::string deck = (folder / ("office" + std::to_string(i) + extension)).string();
                 fs::copy_file(master, deck, fs::copy_options::overwrite_existing);
                 arguments.push_back(deck);
             }

@@ -1,6 +1,7 @@
 // Writes the fuzzer's seed decks, made by the tests' deck builder, into the folder given.
 #include "DeckBuilder.h"
 #include "odf/OdfDeckBuilder.h"
+#include "ppt/PptDeckBuilder.h"
 
 #include <fstream>
 #include <iostream>
@@ -40,8 +41,20 @@ int main(int argc, char** argv)
                                                       {"signed", signedDeck},   {"framed", framed}};
     for (const auto& [name, recipe] : decks)
         veltrano::engine::testing::buildDeck(folder + "/" + name + ".pptx", small(recipe));
-    std::ofstream(folder + "/legacy.ppt", std::ios::binary)
-        << veltrano::engine::testing::compoundFileWithStream("PowerPoint Document");
+    using veltrano::engine::testing::PptRecipe;
+    PptRecipe fastSavedPpt;
+    fastSavedPpt.fastSaved = true;
+    PptRecipe smallPpt;
+    smallPpt.smallStream = true;
+    PptRecipe powerPoint95;
+    powerPoint95.flaw = veltrano::engine::testing::PptFlaw::NoCurrentUser;
+    const std::pair<const char*, PptRecipe> pptDecks[] = {{"binary.ppt", PptRecipe {}},
+                                                         {"wide.ppt", veltrano::engine::testing::widescreenPpt(2)},
+                                                         {"fast-saved.ppt", fastSavedPpt},
+                                                         {"small.ppt", smallPpt},
+                                                         {"powerpoint95.ppt", powerPoint95}};
+    for (const auto& [name, recipe] : pptDecks)
+        veltrano::engine::testing::buildPptDeck(folder + "/" + name, recipe);
     std::ofstream(folder + "/encrypted.pptx", std::ios::binary)
         << veltrano::engine::testing::compoundFileWithStream("EncryptedPackage");
     using veltrano::engine::testing::OdfDeckRecipe;

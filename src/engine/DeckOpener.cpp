@@ -6,6 +6,7 @@
 #include "engine/ooxml/OoxmlDeck.h"
 #include "engine/package/SourceFile.h"
 #include "engine/package/ZipPackage.h"
+#include "engine/ppt/PptDeck.h"
 
 namespace veltrano::engine {
 
@@ -46,9 +47,7 @@ std::unique_ptr<Deck> openDeck(const std::string& path)
             refuse(failure::PasswordProtected, path,
                    "is protected by a password. Remove the password in PowerPoint to re-orient it.");
         case DeckFamily::LegacyPowerPoint:
-            refuse(failure::UnsupportedFormat, path,
-                   "is in the PowerPoint 97-2003 format (.ppt), which Veltrano cannot change. Save it as .pptx "
-                   "first.");
+            return ppt::openPptDeck(std::move(file));
         default:
             refuse(failure::NotAPresentation, path, "is an Office file but not a presentation Veltrano can change.");
         }

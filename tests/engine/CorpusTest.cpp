@@ -4,6 +4,7 @@
 #include "DeckChecks.h"
 #include "Scratch.h"
 #include "odf/OdfChecks.h"
+#include "ppt/PptChecks.h"
 
 #include "engine/Application.h"
 #include "engine/EngineFailure.h"
@@ -36,13 +37,25 @@ bool isOdfName(const fs::path& path)
     return std::find(std::begin(extensions), std::end(extensions), extension) != std::end(extensions);
 }
 
-// OOXML- and ODF-named files the corpus holds on purpose to be refused, with the reason.
+bool isPptName(const fs::path& path)
+{
+    static const char* const extensions[] = {".ppt", ".pps", ".pot"};
+    const std::string extension = path.extension().string();
+    return std::find(std::begin(extensions), std::end(extensions), extension) != std::end(extensions);
+}
+
+// OOXML-, ODF- and .ppt-named files the corpus holds on purpose to be refused, with the reason.
 const std::map<std::string, int> expectedRefusals = {
     {"jodconverter/test.sxi", failure::UnsupportedFormat},
     {"poi/Divino_Revelado.pptx", failure::Damaged},
     {"poi/clusterfuzz-testcase-minimized-POIXSLFFuzzer-6254434927378432.pptx", failure::Damaged},
     {"poi/hello-world-signed.pptx", failure::DigitallySigned},
     {"tika/testPPT_protected_passtika.pptx", failure::PasswordProtected},
+    {"msoffcrypto-tool/rc4cryptoapi_password.ppt", failure::PasswordProtected},
+    {"poi/57272_corrupted_usereditatom.ppt", failure::Damaged},
+    {"poi/PPT95.ppt", failure::UnsupportedFormat},
+    {"poi/Password_Protected-hello.ppt", failure::PasswordProtected},
+    {"poi/clusterfuzz-testcase-minimized-POIHSLFFuzzer-6614960949821440.ppt", failure::Damaged},
 };
 
 TEST(Corpus, EveryFileReorientsOrIsRefusedUntouched)
@@ -73,7 +86,7 @@ TEST(Corpus, EveryFileReorientsOrIsRefusedUntouched)
             EXPECT_NE(failure.description().find(deck), std::string::npos);
             EXPECT_TRUE(testing::readFile(deck) == testing::readFile(original.string())) << "a refused file was changed";
             EXPECT_EQ(scratch.names().size(), 1u) << "a temporary file was left";
-            if (isOoxmlName(original) || isOdfName(original)) {
+            if (isOoxmlName(original) || isOdfName(original) || isPptName(original)) {
                 const auto expected = expectedRefusals.find(relative);
                 EXPECT_TRUE(expected != expectedRefusals.end() && expected->second == failure.number())
                     << "refused unexpectedly";
@@ -89,6 +102,8 @@ TEST(Corpus, EveryFileReorientsOrIsRefusedUntouched)
         EXPECT_EQ(pageSetup->FirstSlideNumber(), 1);
         if (isOdfName(original))
             testing::expectFaithfulOdfRotation(original.string(), deck);
+        else if (isPptName(original))
+            testing::expectFaithfulPptRotation(original.string(), deck);
         else
             testing::expectFaithfulRotation(original.string(), deck);
         EXPECT_EQ(scratch.names().size(), 1u) << "a temporary file was left";

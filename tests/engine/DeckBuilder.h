@@ -46,7 +46,7 @@ void buildDeck(const std::string& path, const DeckRecipe& recipe = {});
 DeckRecipe widescreen();
 
 // A minimal OLE compound file whose directory holds one stream of the given name
-// ("PowerPoint Document" for a legacy deck, "EncryptedPackage" for an encrypted one).
+// ("EncryptedPackage" for an encrypted OOXML deck). Real .ppt decks come from PptDeckBuilder.
 std::string compoundFileWithStream(const std::string& streamName);
 
 }  // namespace veltrano::engine::testing

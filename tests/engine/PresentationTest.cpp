@@ -6,6 +6,7 @@
 #include "Scratch.h"
 #include "ZipFixture.h"
 #include "odf/OdfDeckBuilder.h"
+#include "ppt/PptDeckBuilder.h"
 
 #include "engine/Application.h"
 #include "engine/EngineFailure.h"
@@ -494,7 +495,12 @@ TEST(Refusals, EachBadInputFailsClearlyAndLeavesTheFileAsItWas)
         {"slide that inflates out of proportion",
          deckWith([&](DeckRecipe& s) { s.slideXmlOverride = "<p:sld " + pml + ">" + std::string(4 << 20, ' ') + "</p:sld>"; }),
          failure::Damaged, true},
-        {"legacy .ppt", [](const std::string& p) { testing::writeFile(p, testing::compoundFileWithStream("PowerPoint Document")); },
+        {"PowerPoint 95 .ppt",
+         [](const std::string& p) {
+             testing::PptRecipe recipe;
+             recipe.flaw = testing::PptFlaw::NoCurrentUser;
+             testing::buildPptDeck(p, recipe);
+         },
          failure::UnsupportedFormat, false},
         {"encrypted .pptx", [](const std::string& p) { testing::writeFile(p, testing::compoundFileWithStream("EncryptedPackage")); },
          failure::PasswordProtected, false},

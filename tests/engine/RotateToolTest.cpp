@@ -3,6 +3,7 @@
 #include "DeckChecks.h"
 #include "Process.h"
 #include "Scratch.h"
+#include "ppt/PptDeckBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,16 +18,20 @@ TEST(RotateTool, ReorientsEachFileAndReportsEveryFailure)
     const std::string wide = scratch.file("wide.pptx");
     const std::string classic = scratch.file("classic deck.pptx");
     const std::string legacy = scratch.file("old.ppt");
+    const std::string binary = scratch.file("binary.ppt");
     testing::buildDeck(wide, testing::widescreen());
     testing::buildDeck(classic);
-    testing::writeFile(legacy, testing::compoundFileWithStream("PowerPoint Document"));
+    testing::PptRecipe powerPoint95;
+    powerPoint95.flaw = testing::PptFlaw::NoCurrentUser;
+    testing::buildPptDeck(legacy, powerPoint95);
+    testing::buildPptDeck(binary);
 
-    const auto result = runProgram({VELTRANO_ROTATE_PATH, wide, legacy, classic});
+    const auto result = runProgram({VELTRANO_ROTATE_PATH, wide, legacy, classic, binary});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.output, "done: " + wide + "\nfailed: " + legacy + ": The file \"" + legacy
-                                 + "\" is in the PowerPoint 97-2003 format (.ppt), which Veltrano cannot change. "
+                                 + "\" is in the format of PowerPoint 95 or older, which Veltrano cannot change. "
                                    "Save it as .pptx first. (failure 31002)\ndone: "
-                                 + classic + "\n");
+                                 + classic + "\ndone: " + binary + "\n");
     for (const std::string& deck : {wide, classic}) {
         const auto sizes = testing::pageSizesOnDisk(deck);
         EXPECT_EQ(sizes.slideWidth, 6858000);
