@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Veltrano needs. "--test" adds what the test suites use:
-# LibreOffice for the interop checks, clang for the fuzzer, Xvfb for the screenshot.
+# LibreOffice for the interop checks, clang for the fuzzer, Xvfb and xdotool for the screenshot and
+# the installed window, and what building and checking the Debian package takes.
 set -euo pipefail
 
 packages=(build-essential cmake pkg-config qt6-base-dev qt6-svg-dev
           libzip-dev libpugixml-dev zlib1g-dev fonts-liberation)
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(libgtest-dev libgmock-dev clang libclang-rt-dev libreoffice-impress-nogui poppler-utils
-             xvfb xauth imagemagick x11-utils)
+             xvfb xauth imagemagick x11-utils xdotool unzip
+             dpkg-dev desktop-file-utils appstream man-db)
 fi
 
 missing=()
