@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+namespace veltrano::filelist {
+
+// The rules both folder intakes (the button and a dropped folder) apply to each file a folder
+// search found.
+
+// A name beginning with "~" is an office program's lock or temporary file and is passed over.
+bool isPassedOver(const QString& name);
+
+// True when the found file is to be listed: it still opens as a file and its attribute value is
+// not exactly 34 (a plain dot-file). Failure 53 when its attributes cannot be read.
+bool isListedWhenFound(const QString& path);
+
+}  // namespace veltrano::filelist
