@@ -27,12 +27,8 @@ FileNameArray GetFiles(QString folder, const QString& pattern)
 {
     if (!folder.endsWith(QLatin1Char('/')))
         folder.append(QLatin1Char('/'));
-    QStringList names;
-    for (const QString& match : platform::findFiles(folder, pattern)) {
-        if (IsExistingFile(folder + match))
-            names.append(match);
-    }
-    return FileNameArray(std::move(names));
+    // Each match that passes IsExistingFile, asked inside the folder the search has open.
+    return FileNameArray(platform::findOpenableFiles(folder, pattern));
 }
 
 bool IsExistingFile(const QString& path)

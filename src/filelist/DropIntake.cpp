@@ -24,12 +24,8 @@ void addFilesOfFolder(const QString& folder, FileList& list)
         if (isPassedOver(name))
             continue;
         const QString path = folder + QLatin1Char('/') + name;
-        try {
-            if (isListedWhenFound(path))
-                list.AppendPath(platform::NormalizePath(path));
-        } catch (const Failure&) {
-            // gone between the search and the look at it
-        }
+        if (isListedWhenFound(path))
+            list.AppendPath(platform::NormalizePath(path));
     }
 }
 

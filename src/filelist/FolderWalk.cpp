@@ -30,20 +30,16 @@ bool isRootFolder(const QString& folder)
     return !folder.isEmpty() && folder.count(QLatin1Char('/')) == folder.size();
 }
 
-bool isFolder(const WalkFileSystem& fileSystem, const QString& path)
+bool isFolder(const std::optional<int>& attributes)
 {
-    const std::optional<int> attributes = fileSystem.attributes(path);
     return attributes && (*attributes & platform::AttributeDirectory);
 }
 
-// The attributes of a folder that is about to be listed or kept; a folder that cannot be read
-// any more is gone.
-int openedFolderAttributes(const WalkFileSystem& fileSystem, const QString& folder)
+// A folder the folder test found is opened with the attributes that test read: on this platform
+// opening a folder reads nothing more.
+bool leftAlone(const QString& folder, const std::optional<int>& attributes)
 {
-    const std::optional<int> attributes = fileSystem.attributes(folder);
-    if (!attributes)
-        throw Failure(PathNotFound, "");
-    return *attributes;
+    return attributes && !isRootFolder(folder) && isLeftAlone(*attributes);
 }
 
 bool isDotOrDotDot(const QString& name)
@@ -68,6 +64,7 @@ void GetSubDirectories2016(FolderList& folders, bool recurse, platform::Prompts&
     qsizetype failedPosition = -1;
     qsizetype c = -1;  // index of the collected folder being kept
     QString kept;
+    std::optional<int> keptAttributes;
 
     const std::vector<Statement> statements{
         {106, [&] {
@@ -77,14 +74,13 @@ void GetSubDirectories2016(FolderList& folders, bool recurse, platform::Prompts&
              attributes.reset();
              return Flow::next();
          }},
-        {108, [&] { return isFolder(fileSystem, folder) ? Flow::next() : Flow::jumpTo(106); }},
-        {110, [&] { return folder.size() < LengthLimit ? Flow::next() : Flow::jumpTo(106); }},
-        {112, [&] { attributes = openedFolderAttributes(fileSystem, folder); }},
-        {114, [] { app::letPendingMessagesRun(); }},
-        {116, [&] {
-             const bool leftAlone = attributes && !isRootFolder(folder) && isLeftAlone(*attributes);
-             return leftAlone ? Flow::jumpTo(106) : Flow::next();
+        {108, [&] {
+             attributes = fileSystem.attributes(folder);
+             return isFolder(attributes) ? Flow::next() : Flow::jumpTo(106);
          }},
+        {110, [&] { return folder.size() < LengthLimit ? Flow::next() : Flow::jumpTo(106); }},
+        {114, [] { app::letPendingMessagesRun(); }},
+        {116, [&] { return leftAlone(folder, attributes) ? Flow::jumpTo(106) : Flow::next(); }},
         {118, [&] {
              // Only this folder's listing ends; whether it stays depends on why (138).
              listingFailure = NoListingFailure;
@@ -132,14 +128,15 @@ void GetSubDirectories2016(FolderList& folders, bool recurse, platform::Prompts&
              if (++c >= collected.size())
                  return Flow::finish();
              kept = collected.at(c);
+             keptAttributes.reset();
              return Flow::next();
          }},
-        {154, [&] { return isFolder(fileSystem, kept) ? Flow::next() : Flow::jumpTo(152); }},
-        {156, [] { app::letPendingMessagesRun(); }},
-        {158, [&] {
-             const int keptAttributes = openedFolderAttributes(fileSystem, kept);
-             return !isRootFolder(kept) && isLeftAlone(keptAttributes) ? Flow::jumpTo(152) : Flow::next();
+        {154, [&] {
+             keptAttributes = fileSystem.attributes(kept);
+             return isFolder(keptAttributes) ? Flow::next() : Flow::jumpTo(152);
          }},
+        {156, [] { app::letPendingMessagesRun(); }},
+        {158, [&] { return leftAlone(kept, keptAttributes) ? Flow::jumpTo(152) : Flow::next(); }},
         {160, [&] { folders.append(kept); }},
         {Unnumbered, [] { return Flow::jumpTo(152); }},
     };

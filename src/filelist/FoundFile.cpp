@@ -1,13 +1,10 @@
 #include "filelist/FoundFile.h"
 
-#include "common/Failure.h"
-#include "filelist/AddFolder.h"
 #include "platform/FileSystem.h"
 
 namespace veltrano::filelist {
 
 namespace {
-constexpr int FileNotFound = 53;
 constexpr int ArchiveAndHidden = platform::AttributeArchive | platform::AttributeHidden;
 }
 
@@ -18,12 +15,10 @@ bool isPassedOver(const QString& name)
 
 bool isListedWhenFound(const QString& path)
 {
-    if (!IsExistingFile(path))
-        return false;
+    // One look answers both questions: the archive bit is set exactly for an entry that opens as a
+    // regular file (IsExistingFile), and a file gone since the search has no attributes.
     const std::optional<int> attributes = platform::fileAttributes(path);
-    if (!attributes)
-        throw Failure(FileNotFound, "");
-    return *attributes != ArchiveAndHidden;
+    return attributes && (*attributes & platform::AttributeArchive) && *attributes != ArchiveAndHidden;
 }
 
 }  // namespace veltrano::filelist

@@ -11,7 +11,7 @@ namespace veltrano::filelist {
 bool isPassedOver(const QString& name);
 
 // True when the found file is to be listed: it still opens as a file and its attribute value is
-// not exactly 34 (a plain dot-file). Failure 53 when its attributes cannot be read.
+// not exactly 34 (a plain dot-file).
 bool isListedWhenFound(const QString& path);
 
 }  // namespace veltrano::filelist

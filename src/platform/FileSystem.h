@@ -35,11 +35,16 @@ QString NormalizePath(const QString& path);
 // denied) or 75. Names that are not valid UTF-8 are left out.
 QStringList findFiles(const QString& folder, const QString& pattern);
 
+// findFiles, keeping only the names that canOpenFile accepts; each is asked by its name inside the
+// folder already open rather than by its whole path.
+QStringList findOpenableFiles(const QString& folder, const QString& pattern);
+
 // Names of the subfolders of folder (links to folders included), sorted like findFiles. Throws
 // Failure 70 when the folder cannot be read, 76 when it is missing or no folder, 75 otherwise.
 QStringList subfolderNames(const QString& folder);
 
-// Opens path without reading and without blocking; true only for a regular file.
+// True only when path names a regular file (links followed), as opening it with no access rights
+// would find; it reads nothing and never blocks.
 bool canOpenFile(const QString& path);
 
 }  // namespace veltrano::platform

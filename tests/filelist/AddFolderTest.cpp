@@ -1,5 +1,7 @@
 #include "filelist/AddFolder.h"
 
+#include "app/ErrorReport.h"
+#include "app/ReportLocations.h"
 #include "common/Failure.h"
 #include "platform/testing/ScriptedPrompts.h"
 #include "MadeTree.h"
@@ -175,30 +177,29 @@ TEST(FolderWalk, ARefusedStartEntryGoesButTheEntriesAfterItAreStillWalked)
     EXPECT_EQ(folders, (FolderList{"Y/", "Y/y/"}));
 }
 
-TEST(FolderWalk, AFailureInsideIsReportedWithItsStatementAndTheWalkGoesOn)
+TEST(FolderWalk, AFailureInsideIsReportedWithItsStatementAndTheWalkGoesOnAsIfTheTestPassed)
 {
     TableFileSystem table;
     table.folder("R/", 16, {"A", "B"});
-    table.folder("R/A/", 16);
+    table.folder("R/A/", 16, {"deep"});
+    table.folder("R/A/deep/", 16);
     table.folder("R/B/", 16);
-    // R/A/ answers the folder test and then is gone when it is opened.
+    // The first look at R/A/ (its folder test, about to list it) fails; the later ones do not.
     int looksAtA = 0;
     WalkFileSystem fileSystem = table.view();
     const auto attributes = fileSystem.attributes;
     fileSystem.attributes = [&](const QString& path) -> std::optional<int> {
-        if (path == "R/A/" && ++looksAtA == 2)
-            return std::nullopt;
+        if (path == "R/A/" && ++looksAtA == 1)
+            throw Failure(75, "");
         return attributes(path);
     };
     platform::ScriptedPrompts prompts;
 
-    EXPECT_EQ(walked("R/", prompts, fileSystem), (FolderList{"R/", "R/A/", "R/B/"}));
+    EXPECT_EQ(walked("R/", prompts, fileSystem), (FolderList{"R/", "R/A/", "R/B/", "R/A/deep/"}));
     const auto reports = prompts.messages();
     ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(reports[0].caption, "Application Error");
-    EXPECT_TRUE(reports[0].text.contains("in Morvanthe2021/08/31.AddFolder.GetSubDirectories2016 ")) << reports[0].text.toStdString();
-    EXPECT_TRUE(reports[0].text.contains("112")) << reports[0].text.toStdString();
-    EXPECT_TRUE(reports[0].text.contains("Path not found")) << reports[0].text.toStdString();
+    EXPECT_EQ(reports[0].text, app::errorReportText(app::LocationFolderWalk, 108, "Path/File access error"));
+    EXPECT_EQ(reports[0].style, 48);
 }
 
 TEST(FolderWalk, ALinkBackToAnAncestorIsFollowedUntilThePathReachesTheLengthLimit)
