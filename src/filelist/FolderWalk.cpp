@@ -5,6 +5,8 @@
 #include "filelist/AddFolder.h"
 #include "platform/FileSystem.h"
 
+#include <QHash>
+
 namespace veltrano::filelist {
 
 namespace {
@@ -47,10 +49,8 @@ bool isDotOrDotDot(const QString& name)
     return name == QLatin1String(".") || name == QLatin1String("..");
 }
 
-}  // namespace
-
-void GetSubDirectories2016(FolderList& folders, bool recurse, platform::Prompts& prompts,
-                           const WalkFileSystem& fileSystem)
+// One level of the walk; the call for the next level down is made from inside it.
+void walkLevel(FolderList& folders, bool recurse, platform::Prompts& prompts, const WalkFileSystem& fileSystem)
 {
     FolderList collected;
     qsizetype f = -1;  // index of the folder being listed
@@ -122,7 +122,7 @@ void GetSubDirectories2016(FolderList& folders, bool recurse, platform::Prompts&
         {Unnumbered, [] { return Flow::jumpTo(106); }},
         {150, [&] {
              if (recurse && !collected.isEmpty())
-                 GetSubDirectories2016(collected, true, prompts, fileSystem);
+                 walkLevel(collected, true, prompts, fileSystem);
          }},
         {152, [&] {
              if (++c >= collected.size())
@@ -141,6 +141,31 @@ void GetSubDirectories2016(FolderList& folders, bool recurse, platform::Prompts&
         {Unnumbered, [] { return Flow::jumpTo(152); }},
     };
     app::runNumberedProcedure(statements, prompts, app::LocationFolderWalk);
+}
+
+// Every level above a folder tests it again, and would read what was read a moment before: each
+// folder's attributes are read once per walk.
+WalkFileSystem readingAttributesOnce(const WalkFileSystem& fileSystem, QHash<QString, std::optional<int>>& read)
+{
+    WalkFileSystem once = fileSystem;
+    once.attributes = [&fileSystem, &read](const QString& path) {
+        const auto found = read.constFind(path);
+        if (found != read.constEnd())
+            return *found;
+        const std::optional<int> attributes = fileSystem.attributes(path);
+        read.insert(path, attributes);
+        return attributes;
+    };
+    return once;
+}
+
+}  // namespace
+
+void GetSubDirectories2016(FolderList& folders, bool recurse, platform::Prompts& prompts,
+                           const WalkFileSystem& fileSystem)
+{
+    QHash<QString, std::optional<int>> read;
+    walkLevel(folders, recurse, prompts, readingAttributesOnce(fileSystem, read));
 }
 
 }  // namespace veltrano::filelist

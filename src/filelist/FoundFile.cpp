@@ -15,8 +15,11 @@ bool isPassedOver(const QString& name)
 
 bool isListedWhenFound(const QString& path)
 {
-    // One look answers both questions: the archive bit is set exactly for an entry that opens as a
-    // regular file (IsExistingFile), and a file gone since the search has no attributes.
+    // The search that found the file has just seen it open (IsExistingFile), and only a dot-name
+    // carries the hidden bit that makes 34, so only a dot-file is looked at again: one look at its
+    // attributes answers both (archive is set exactly for what opens as a regular file).
+    if (!path.mid(path.lastIndexOf(QLatin1Char('/')) + 1).startsWith(QLatin1Char('.')))
+        return true;
     const std::optional<int> attributes = platform::fileAttributes(path);
     return attributes && (*attributes & platform::AttributeArchive) && *attributes != ArchiveAndHidden;
 }

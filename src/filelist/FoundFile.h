@@ -10,8 +10,8 @@ namespace veltrano::filelist {
 // A name beginning with "~" is an office program's lock or temporary file and is passed over.
 bool isPassedOver(const QString& name);
 
-// True when the found file is to be listed: it still opens as a file and its attribute value is
-// not exactly 34 (a plain dot-file).
+// True when a file that GetFiles has just found is to be listed: it opens as a file and its
+// attribute value is not exactly 34 (a plain dot-file).
 bool isListedWhenFound(const QString& path);
 
 }  // namespace veltrano::filelist

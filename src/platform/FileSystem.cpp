@@ -93,6 +93,14 @@ bool opensAsFile(int folder, bool searchable, const dirent& item)
     return fstatat(folder, item.d_name, &info, 0) == 0 && S_ISREG(info.st_mode);
 }
 
+// True when name, decoded from raw, names the same entry: every plain ASCII name does, any other
+// only when it was valid UTF-8.
+bool decodesExactly(const QByteArray& raw, const QString& name)
+{
+    const bool ascii = std::all_of(raw.begin(), raw.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return ascii || QFile::encodeName(name) == raw;
+}
+
 // The names of the entries of folder (never "." and "..") that are kept and match. A name that is
 // not valid UTF-8 is left out: no path built from its decoded text would name the entry.
 QStringList namesIn(Directory dir, Kept kept, const Wildcard& wildcard)
@@ -107,7 +115,7 @@ QStringList namesIn(Directory dir, Kept kept, const Wildcard& wildcard)
         if ((kept == Kept::Folders) != isFolderEntry(fd, *item))
             continue;
         const QString name = QFile::decodeName(raw);
-        if (QFile::encodeName(name) != raw || !wildcard.matches(name))
+        if (!decodesExactly(raw, name) || !wildcard.matches(name))
             continue;
         if (kept == Kept::OpenableFiles && !opensAsFile(fd, searchable, *item))
             continue;
