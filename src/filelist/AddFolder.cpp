@@ -27,8 +27,8 @@ FileNameArray GetFiles(QString folder, const QString& pattern)
 {
     if (!folder.endsWith(QLatin1Char('/')))
         folder.append(QLatin1Char('/'));
-    // Each match that passes IsExistingFile, asked inside the folder the search has open.
-    return FileNameArray(platform::findOpenableFiles(folder, pattern));
+    // The search keeps only the matches that pass IsExistingFile.
+    return FileNameArray(platform::findFiles(folder, pattern));
 }
 
 bool IsExistingFile(const QString& path)

@@ -55,7 +55,9 @@ void AddAllFilesInFolder(FileList& list, platform::Prompts& prompts, platform::S
                  saveSetting(app::ExtensionKey, extension);
          }},
         {102, [&] { return extension.isEmpty() ? Flow::finish() : Flow::next(); }},
-        {104, [&] { chosenFolder = prompts.browseForFolder(FolderPrompt, readSetting(app::LastFolderKey, QString())); }},
+        {104, [&] {
+             chosenFolder = prompts.browseForFolder(FolderPrompt, readSetting(app::LastFolderKey, QString()));
+         }},
         {106, [&] { return chosenFolder.isEmpty() ? Flow::finish() : Flow::next(); }},
         {333, [&] { lastFolder = chosenFolder; }},
         {334, [&] { saveSetting(app::LastFolderKey, lastFolder); }},

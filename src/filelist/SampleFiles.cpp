@@ -66,8 +66,8 @@ QString sampleListFrom(const QString& folder)
 
 QString EncodeWithKey(const QString& text, const QString& key)
 {
-    const QByteArray codes = scrambled(text.toUtf8(), key, [](int c, int k) { return c + k > 255 ? c + k - 255 : c + k; });
-    return QString::fromLatin1(codes);
+    const auto shifted = [](int c, int k) { return c + k > 255 ? c + k - 255 : c + k; };
+    return QString::fromLatin1(scrambled(text.toUtf8(), key, shifted));
 }
 
 QString DecodeWithKey(const QString& text, const QString& key)
@@ -77,7 +77,8 @@ QString DecodeWithKey(const QString& text, const QString& key)
     codes.reserve(text.size());
     for (const QChar c : text)
         codes.append(static_cast<char>(c.unicode() > 255 ? NotInCodePage : c.unicode()));
-    return QString::fromUtf8(scrambled(codes, key, [](int d, int k) { return d - k < 1 ? d - k + 255 : d - k; }));
+    const auto shiftedBack = [](int d, int k) { return d - k < 1 ? d - k + 255 : d - k; };
+    return QString::fromUtf8(scrambled(codes, key, shiftedBack));
 }
 
 QString samplesFolder(const QString& applicationFolder)
@@ -104,7 +105,8 @@ void LoadSampleFiles(FileList& list, platform::Prompts& prompts, platform::Shell
                 list.AppendPath(path);
         }
     }
-    if (prompts.messageBox(OpenFolderQuestion, platform::StyleYesNo, app::applicationTitle()) == platform::AnswerYes)
+    const int answer = prompts.messageBox(OpenFolderQuestion, platform::StyleYesNo, app::applicationTitle());
+    if (answer == platform::AnswerYes)
         shell.openFolder(samplesFolder(applicationFolder) + QLatin1Char('/'));
 }
 

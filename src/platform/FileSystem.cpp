@@ -70,7 +70,7 @@ struct DirCloser {
 using Directory = std::unique_ptr<DIR, DirCloser>;
 
 // Which entries of a folder a listing keeps.
-enum class Kept { Folders, Files, OpenableFiles };
+enum class Kept { Folders, OpenableFiles };
 
 // The directory's own note of the entry's kind answers without a look at the entry, except for a
 // link, which is read through, and on file systems that keep no such note.
@@ -97,8 +97,8 @@ bool opensAsFile(int folder, bool searchable, const dirent& item)
 // only when it was valid UTF-8.
 bool decodesExactly(const QByteArray& raw, const QString& name)
 {
-    const bool ascii = std::all_of(raw.begin(), raw.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    return ascii || QFile::encodeName(name) == raw;
+    const auto isAscii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+    return std::all_of(raw.begin(), raw.end(), isAscii) || QFile::encodeName(name) == raw;
 }
 
 // The names of the entries of folder (never "." and "..") that are kept and match. A name that is
@@ -112,7 +112,7 @@ QStringList namesIn(Directory dir, Kept kept, const Wildcard& wildcard)
         const QByteArray raw = QByteArray::fromRawData(item->d_name, qstrlen(item->d_name));
         if (raw == "." || raw == "..")
             continue;
-        if ((kept == Kept::Folders) != isFolderEntry(fd, *item))
+        if (kept == Kept::Folders && !isFolderEntry(fd, *item))
             continue;
         const QString name = QFile::decodeName(raw);
         if (!decodesExactly(raw, name) || !wildcard.matches(name))
@@ -242,11 +242,6 @@ QStringList searchFolder(const QString& folder, const QString& pattern, Kept kep
 }  // namespace
 
 QStringList findFiles(const QString& folder, const QString& pattern)
-{
-    return searchFolder(folder, pattern, Kept::Files);
-}
-
-QStringList findOpenableFiles(const QString& folder, const QString& pattern)
 {
     return searchFolder(folder, pattern, Kept::OpenableFiles);
 }

@@ -118,7 +118,8 @@ TEST_F(FolderIntakeTest, ExtensionsAreUsedAsTyped)
         QString extension;
         QStringList listed;
     } cases[] = {
-        {"PPT", {"R/.locked.ppt", "R/a.PPT", "R/b.ppt", "R/x..ppt", "R/other/z.ppt", "R/sub/x.ppt", "R/sub/deep/y.ppt"}},
+        {"PPT",
+         {"R/.locked.ppt", "R/a.PPT", "R/b.ppt", "R/x..ppt", "R/other/z.ppt", "R/sub/x.ppt", "R/sub/deep/y.ppt"}},
         {".ppt", {"R/x..ppt"}},  // the typed dot makes two in a row
         {"pptx", {"R/c.pptx"}},
         {"odp", {}},
