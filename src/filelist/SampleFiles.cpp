@@ -29,6 +29,8 @@ inline const QString OpenFolderQuestion = QStringLiteral(
 // Read with the Boolean false as default, which the store hands back as text.
 inline const QString AbsentSnapshot = QStringLiteral("False");
 
+constexpr int InvalidProcedureCall = 5;
+
 void checkLength(qsizetype length)
 {
     if (length > LongestText)
@@ -41,6 +43,8 @@ QByteArray scrambled(const QByteArray& codes, const QString& key, Shift shift)
 {
     checkLength(codes.size());
     const QByteArray keyCodes = key.toUtf8();
+    if (keyCodes.isEmpty() && !codes.isEmpty())
+        throw Failure(InvalidProcedureCall, "");
     QByteArray result;
     result.reserve(codes.size());
     qsizetype p = 0;

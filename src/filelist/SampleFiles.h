@@ -17,7 +17,7 @@ inline const QString SampleKey = QStringLiteral("lanterns");
 
 // Scrambles the UTF-8 bytes of text with the key: each byte plus the next key byte, wrapping from
 // 255 to 1. The result holds one character per byte, codes 1 to 255. Lets pending messages run
-// once per byte; failure 6 (overflow) from 32767 bytes on.
+// once per byte; failure 6 (overflow) from 32767 bytes on, failure 5 for an empty key.
 QString EncodeWithKey(const QString& text, const QString& key);
 // The reverse of EncodeWithKey; characters above 255 are read as "?".
 QString DecodeWithKey(const QString& text, const QString& key);

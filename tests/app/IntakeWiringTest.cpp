@@ -98,6 +98,10 @@ TEST_F(IntakeWiringTest, SamplesPreparedAtStartUpAreListedByTheButton)
 {
     const QString samples = QCoreApplication::applicationDirPath() + "/Samples";
     ASSERT_TRUE(QDir().mkpath(samples));
+    const struct Removed {
+        QString folder;
+        ~Removed() { QDir(folder).removeRecursively(); }
+    } removed{samples};
     QFile deck(samples + "/Sample.pptx");
     ASSERT_TRUE(deck.open(QIODevice::WriteOnly));
     deck.close();
@@ -110,7 +114,6 @@ TEST_F(IntakeWiringTest, SamplesPreparedAtStartUpAreListedByTheButton)
     ASSERT_TRUE(form.Form_Load());
     prompts.scriptMessageAnswer(6);
     form.PushButton4->click();
-    QDir(samples).removeRecursively();
 
     EXPECT_EQ(listed(), QStringList{samples + "/Sample.pptx"});
     EXPECT_EQ(shell.openedFolders, QStringList{samples + "/"});

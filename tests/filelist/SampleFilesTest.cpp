@@ -64,16 +64,26 @@ TEST(SampleScrambling, EachByteIsShiftedByTheKeyInTurnWrappingPast255)
     }
 }
 
-TEST(SampleScrambling, TextsOf32767OrMoreAreAnOverflow)
+TEST(SampleScrambling, LongTextsOverflowAndAnEmptyKeyIsAnInvalidCall)
 {
     EXPECT_EQ(DecodeWithKey(EncodeWithKey(QString(32766, 'x'), SampleKey), SampleKey), QString(32766, 'x'));
-    const QString tooLong(32767, 'x');
-    for (const auto& scramble : {EncodeWithKey, DecodeWithKey}) {
-        try {
-            scramble(tooLong, SampleKey);
-            ADD_FAILURE() << "no overflow";
-        } catch (const Failure& failure) {
-            EXPECT_EQ(failure.number(), 6);
+    EXPECT_EQ(EncodeWithKey(QString(), QString()), QString());
+    const struct {
+        QString text;
+        QString key;
+        int failure;
+    } cases[] = {
+        {QString(32767, 'x'), SampleKey, 6},
+        {"deck", QString(), 5},
+    };
+    for (const auto& c : cases) {
+        for (const auto& scramble : {EncodeWithKey, DecodeWithKey}) {
+            try {
+                scramble(c.text, c.key);
+                ADD_FAILURE() << "no failure " << c.failure;
+            } catch (const Failure& failure) {
+                EXPECT_EQ(failure.number(), c.failure);
+            }
         }
     }
     // Counted in bytes: 16384 two-byte characters are 32768 of them.
