@@ -1,9 +1,10 @@
 #include "app/DefaultStartUpSteps.h"
 
-#include "app/SettingNames.h"
 #include "app/Skin.h"
-#include "platform/SettingsStore.h"
+#include "filelist/SampleFiles.h"
 #include "rotation/IsInstalled.h"
+
+#include <QCoreApplication>
 
 namespace veltrano::app {
 
@@ -13,7 +14,7 @@ StartUpSteps defaultStartUpSteps(const Services& services, QWidget& window)
     steps.applySkin = [&window] { ApplySkin(window, skinFilePath()); };
     platform::SettingsStore& settings = services.settings;
     steps.prepareSampleList = [&settings] {
-        settings.saveSetting(SettingsApplication, SettingsSection, SnapshotKey, QString());
+        filelist::PrepareSampleList(settings, QCoreApplication::applicationDirPath());
     };
     platform::AutomationRegistry& automation = services.automation;
     platform::Prompts& prompts = services.prompts;

@@ -7,10 +7,9 @@ class QWidget;
 
 namespace veltrano::app {
 
-// The start-up steps as the program runs them today: the skin from the skin file beside the program,
-// applied to window; the presentation program looked up in the services' registry. The sample list
-// belongs to a component that is still to come; until then it does what it does when its input is
-// absent: an empty samples folder.
+// The start-up steps as the program runs them: the skin from the skin file beside the program,
+// applied to window; the sample list from the samples folder beside the program; the presentation
+// program looked up in the services' registry.
 StartUpSteps defaultStartUpSteps(const Services& services, QWidget& window);
 
 // The given steps, with the default taking the place of every step left empty.

@@ -7,9 +7,14 @@
 #include "common/Failure.h"
 #include "filelist/AddFilesByDialog.h"
 #include "app/Twips.h"
+#include "filelist/AddFolderIntake.h"
+#include "filelist/DropIntake.h"
+#include "filelist/FileDropTarget.h"
+#include "filelist/SampleFiles.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QPushButton>
@@ -162,6 +167,10 @@ void Form1::connectEvents()
             [this] { runEventProcedure(services_.prompts, [this] { PushButton1_Click(); }); });
     connect(PushButton3, &QPushButton::clicked, this,
             [this] { runEventProcedure(services_.prompts, [this] { PushButton3_Click(); }); });
+    connect(PushButton4, &QPushButton::clicked, this,
+            [this] { runEventProcedure(services_.prompts, [this] { PushButton4_Click(); }); });
+    connect(PushButton6, &QPushButton::clicked, this,
+            [this] { runEventProcedure(services_.prompts, [this] { PushButton6_Click(); }); });
     connect(PushButton7, &QPushButton::clicked, this,
             [this] { runEventProcedure(services_.prompts, [this] { PushButton7_Click(); }); });
     listGestures_.watchList();
@@ -171,6 +180,12 @@ void Form1::connectEvents()
         hover->watchButton(button);
     hover->watchBackground(this);
     hover->watchBackground(Frame1);
+
+    auto* drops = new filelist::FileDropTarget(*ListView1);
+    drops->dragOver = filelist::ListView1_OLEDragOver;
+    drops->drop = [this](const QMimeData& data) {
+        runEventProcedure(services_.prompts, [&] { ListView1_OLEDragDrop(data); });
+    };
 }
 
 void Form1::PushButton3_Click()
@@ -194,6 +209,23 @@ void Form1::setProgressValue(int value)
 void Form1::setProgressText(const QString& text)
 {
     ProgressBar1->setText(text);
+}
+
+void Form1::PushButton4_Click()
+{
+    filelist::LoadSampleFilesButton(fileList_, services_.prompts, services_.shell, services_.settings,
+                                    QCoreApplication::applicationDirPath());
+}
+
+void Form1::PushButton6_Click()
+{
+    filelist::AddAllFilesInFolder(fileList_, services_.prompts, services_.settings,
+                                  [this](int pointer) { setMousePointer(pointer); });
+}
+
+void Form1::ListView1_OLEDragDrop(const QMimeData& data)
+{
+    filelist::ListView1_OLEDragDrop(data, fileList_, services_.prompts);
 }
 
 void Form1::setMousePointer(int pointer)

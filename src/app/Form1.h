@@ -14,6 +14,7 @@
 #include <optional>
 
 class QGroupBox;
+class QMimeData;
 class QPushButton;
 class QRadioButton;
 class QTreeWidget;
@@ -36,6 +37,9 @@ public:
     void PushButton2_Click();
     void PushButton3_Click();
     void PushButton7_Click();
+    void PushButton4_Click();
+    void PushButton6_Click();
+    void ListView1_OLEDragDrop(const QMimeData& data);
 
     int mousePointer() const { return mousePointer_; }
     void setMousePointer(int pointer) override;

@@ -69,29 +69,59 @@ struct DirCloser {
 };
 using Directory = std::unique_ptr<DIR, DirCloser>;
 
-struct Entry {
-    QString name;
-    bool isFolder;
-};
+// Which entries of a folder a listing keeps.
+enum class Kept { Folders, OpenableFiles };
 
-// Every entry of folder but "." and "..", its kind read through links. A name that is not
-// valid UTF-8 is left out: no path built from its decoded text would name the entry.
-std::vector<Entry> listFolder(Directory dir)
+// The directory's own note of the entry's kind answers without a look at the entry, except for a
+// link, which is read through, and on file systems that keep no such note.
+bool isFolderEntry(int folder, const dirent& item)
 {
-    std::vector<Entry> entries;
+    if (item.d_type != DT_LNK && item.d_type != DT_UNKNOWN)
+        return item.d_type == DT_DIR;
+    struct stat info {};
+    return fstatat(folder, item.d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
+}
+
+// What canOpenFile answers for the entry, asked by its name inside the folder already open. A
+// plain file opens whenever its folder may be searched, so only links and unknown kinds are
+// looked at.
+bool opensAsFile(int folder, bool searchable, const dirent& item)
+{
+    if (item.d_type != DT_LNK && item.d_type != DT_UNKNOWN)
+        return searchable && item.d_type == DT_REG;
+    struct stat info {};
+    return fstatat(folder, item.d_name, &info, 0) == 0 && S_ISREG(info.st_mode);
+}
+
+// True when name, decoded from raw, names the same entry: every plain ASCII name does, any other
+// only when it was valid UTF-8.
+bool decodesExactly(const QByteArray& raw, const QString& name)
+{
+    const auto isAscii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+    return std::all_of(raw.begin(), raw.end(), isAscii) || QFile::encodeName(name) == raw;
+}
+
+// The names of the entries of folder (never "." and "..") that are kept and match. A name that is
+// not valid UTF-8 is left out: no path built from its decoded text would name the entry.
+QStringList namesIn(Directory dir, Kept kept, const Wildcard& wildcard)
+{
+    QStringList names;
     const int fd = dirfd(dir.get());
+    const bool searchable = kept == Kept::OpenableFiles && faccessat(fd, ".", X_OK, AT_EACCESS) == 0;
     while (const dirent* item = readdir(dir.get())) {
-        const QByteArray raw(item->d_name);
+        const QByteArray raw = QByteArray::fromRawData(item->d_name, qstrlen(item->d_name));
         if (raw == "." || raw == "..")
             continue;
-        const QString name = QFile::decodeName(raw);
-        if (QFile::encodeName(name) != raw)
+        if (kept == Kept::Folders && !isFolderEntry(fd, *item))
             continue;
-        struct stat info {};
-        const bool isFolder = fstatat(fd, item->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
-        entries.push_back({name, isFolder});
+        const QString name = QFile::decodeName(raw);
+        if (!decodesExactly(raw, name) || !wildcard.matches(name))
+            continue;
+        if (kept == Kept::OpenableFiles && !opensAsFile(fd, searchable, *item))
+            continue;
+        names.append(name);
     }
-    return entries;
+    return names;
 }
 
 // Compared as Windows orders names, each UTF-16 unit upper-cased; ties broken case-sensitively
@@ -180,6 +210,8 @@ std::optional<bool> IsFolder(const QString& path)
 
 QString NormalizePath(const QString& path)
 {
+    if (!path.contains(QLatin1String("//")))
+        return path;
     QString result;
     result.reserve(path.size());
     for (qsizetype i = 0; i < path.size(); ++i) {
@@ -190,7 +222,9 @@ QString NormalizePath(const QString& path)
     return result;
 }
 
-QStringList findFiles(const QString& folder, const QString& pattern)
+namespace {
+
+QStringList searchFolder(const QString& folder, const QString& pattern, Kept kept)
 {
     Directory dir = openFolder(folder);
     if (!dir) {
@@ -200,14 +234,16 @@ QStringList findFiles(const QString& folder, const QString& pattern)
             return {};
         throw Failure(number, "");
     }
-    const Wildcard wildcard(pattern);
-    QStringList names;
-    for (const Entry& entry : listFolder(std::move(dir))) {
-        if (!entry.isFolder && wildcard.matches(entry.name))
-            names.append(entry.name);
-    }
+    QStringList names = namesIn(std::move(dir), kept, Wildcard(pattern));
     sortNames(names);
     return names;
+}
+
+}  // namespace
+
+QStringList findFiles(const QString& folder, const QString& pattern)
+{
+    return searchFolder(folder, pattern, Kept::OpenableFiles);
 }
 
 QStringList subfolderNames(const QString& folder)
@@ -215,11 +251,7 @@ QStringList subfolderNames(const QString& folder)
     Directory dir = openFolder(folder);
     if (!dir)
         throw Failure(failureNumberFor(errno), "");
-    QStringList names;
-    for (const Entry& entry : listFolder(std::move(dir))) {
-        if (entry.isFolder)
-            names.append(entry.name);
-    }
+    QStringList names = namesIn(std::move(dir), Kept::Folders, Wildcard(QStringLiteral("*.*")));
     sortNames(names);
     return names;
 }
@@ -228,14 +260,10 @@ bool canOpenFile(const QString& path)
 {
     if (path.isEmpty())
         return false;
-    // O_PATH opens no data: a FIFO or device cannot block it and no read right is needed.
-    const int fd = open(nativePath(path).constData(), O_PATH | O_CLOEXEC);
-    if (fd < 0)
-        return false;
+    // What opening with no access rights (O_PATH) would find, in one look: a FIFO or device cannot
+    // block it and no read right is needed.
     struct stat info {};
-    const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    close(fd);
-    return regular;
+    return stat(nativePath(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 }  // namespace veltrano::platform

@@ -29,17 +29,19 @@ std::optional<bool> IsFolder(const QString& path);
 // Collapses each non-overlapping pair of separators, left to right, everywhere in the path.
 QString NormalizePath(const QString& path);
 
-// Names of the files (never folders) in folder matching a * and ? pattern, case-insensitively,
-// hidden files included, sorted case-insensitively (upper-cased, the order Windows lists them
-// in). A missing folder holds no matches; an unreadable one throws Failure 70 (permission
-// denied) or 75. Names that are not valid UTF-8 are left out.
+// Names of the entries of folder matching a * and ? pattern, case-insensitively, hidden files
+// included, that canOpenFile accepts (regular files, links followed; each is asked by its name
+// inside the open folder), sorted case-insensitively (upper-cased, the order Windows lists them
+// in). A missing folder holds no matches; an unreadable one throws Failure 70 (permission denied)
+// or 75. Names that are not valid UTF-8 are left out.
 QStringList findFiles(const QString& folder, const QString& pattern);
 
 // Names of the subfolders of folder (links to folders included), sorted like findFiles. Throws
 // Failure 70 when the folder cannot be read, 76 when it is missing or no folder, 75 otherwise.
 QStringList subfolderNames(const QString& folder);
 
-// Opens path without reading and without blocking; true only for a regular file.
+// True only when path names a regular file (links followed), as opening it with no access rights
+// would find; it reads nothing and never blocks.
 bool canOpenFile(const QString& path);
 
 }  // namespace veltrano::platform

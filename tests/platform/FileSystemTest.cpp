@@ -146,6 +146,8 @@ TEST_F(FileSystem, FileSearchMatchesWildcardsCaseInsensitivelyAndSkipsFolders)
     makeFolder("folder.ppt");
     makeLink(path("a.ppt"), "link.ppt");
     makeLink(path("folder.ppt"), "folderlink.ppt");
+    makeLink(path("gone.ppt"), "dangling.ppt");
+    makeFifo("pipe.ppt");  // found only as what opens as a file
 
     // Upper-cased order, as Windows lists names: "_" after the letters.
     const QStringList everything{".hidden.ppt", "A.PPT",  "a.ppt",  "b.ppt",      "c.pptx",   "deck.odp",
