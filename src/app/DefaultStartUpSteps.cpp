@@ -4,18 +4,15 @@
 #include "filelist/SampleFiles.h"
 #include "rotation/IsInstalled.h"
 
-#include <QCoreApplication>
 
 namespace veltrano::app {
 
-StartUpSteps defaultStartUpSteps(const Services& services, QWidget& window)
+StartUpSteps defaultStartUpSteps(const Services& services, QWidget& window, const QString& samplesFolder)
 {
     StartUpSteps steps;
     steps.applySkin = [&window] { ApplySkin(window, skinFilePath()); };
     platform::SettingsStore& settings = services.settings;
-    steps.prepareSampleList = [&settings] {
-        filelist::PrepareSampleList(settings, QCoreApplication::applicationDirPath());
-    };
+    steps.prepareSampleList = [&settings, samplesFolder] { filelist::PrepareSampleList(settings, samplesFolder); };
     platform::AutomationRegistry& automation = services.automation;
     platform::Prompts& prompts = services.prompts;
     steps.checkPowerPointInstalled = [&automation, &prompts] {
@@ -25,9 +22,10 @@ StartUpSteps defaultStartUpSteps(const Services& services, QWidget& window)
     return steps;
 }
 
-StartUpSteps completedStartUpSteps(StartUpSteps given, const Services& services, QWidget& window)
+StartUpSteps completedStartUpSteps(StartUpSteps given, const Services& services, QWidget& window,
+                                   const QString& samplesFolder)
 {
-    const StartUpSteps defaults = defaultStartUpSteps(services, window);
+    const StartUpSteps defaults = defaultStartUpSteps(services, window, samplesFolder);
     if (!given.applySkin)
         given.applySkin = defaults.applySkin;
     if (!given.prepareSampleList)

@@ -4,9 +4,9 @@
 #include "app/HoverPointer.h"
 #include "app/ProgramEnd.h"
 #include "app/StandardFailureTexts.h"
+#include "app/Twips.h"
 #include "common/Failure.h"
 #include "filelist/AddFilesByDialog.h"
-#include "app/Twips.h"
 #include "filelist/AddFolderIntake.h"
 #include "filelist/DropIntake.h"
 #include "filelist/FileDropTarget.h"
@@ -67,6 +67,7 @@ Form1::Form1(const Services& services, QWidget* parent)
       Option2(new QRadioButton(Frame1)),
       ProgressBar1(new StatusProgressBar(this)),
       services_(services),
+      samplesFolder_(filelist::samplesBesideProgram(QCoreApplication::applicationDirPath())),
       fileList_(*ListView1),
       rotation_(fileList_, *this, services.prompts, services.automation),
       listGestures_(*ListView1, fileList_,
@@ -213,8 +214,7 @@ void Form1::setProgressText(const QString& text)
 
 void Form1::PushButton4_Click()
 {
-    filelist::LoadSampleFilesButton(fileList_, services_.prompts, services_.shell, services_.settings,
-                                    QCoreApplication::applicationDirPath());
+    filelist::LoadSampleFilesButton(fileList_, services_.prompts, services_.shell, services_.settings, samplesFolder_);
 }
 
 void Form1::PushButton6_Click()

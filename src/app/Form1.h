@@ -30,6 +30,8 @@ public:
 
     // Replaces start-up steps of other components; a step left empty runs its built-in form.
     void setStartUpSteps(const StartUpSteps& steps);
+    // The samples folder this user works with; the one beside the program unless set.
+    void setSamplesFolder(const QString& folder) { samplesFolder_ = folder; }
 
     // Runs the start-up sequence; false when it ended the program and the window must not be shown.
     bool Form_Load();
@@ -75,6 +77,7 @@ private:
     void setProgressValue(int value) override;
     void setProgressText(const QString& text) override;
     Services services_;
+    QString samplesFolder_;
     StartUpSteps steps_;
     filelist::FileList fileList_;
     rotation::BatchRotationRun rotation_;

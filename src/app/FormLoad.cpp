@@ -34,7 +34,7 @@ void Form1::loadCustomMouseIcon(const QString& path)
 
 bool Form1::Form_Load()
 {
-    steps_ = completedStartUpSteps(steps_, services_, *this);
+    steps_ = completedStartUpSteps(steps_, services_, *this, samplesFolder_);
     const QString cursorFile = QCoreApplication::applicationDirPath() + QStringLiteral("/HAND-M.CUR");
 
     const std::vector<Statement> statements{

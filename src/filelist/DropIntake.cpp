@@ -65,7 +65,11 @@ int ListView1_OLEDragOver(const QMimeData& data, int effect)
 
 void ListView1_OLEDragDrop(const QMimeData& data, FileList& list, platform::Prompts& prompts)
 {
-    const QStringList paths = droppedPaths(data);
+    ListDroppedPaths(droppedPaths(data), list, prompts);
+}
+
+void ListDroppedPaths(const QStringList& paths, FileList& list, platform::Prompts& prompts)
+{
     for (const QString& path : paths) {
         const std::optional<int> attributes = platform::fileAttributes(path);
         if (!attributes)

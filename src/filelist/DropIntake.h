@@ -25,4 +25,7 @@ int ListView1_OLEDragOver(const QMimeData& data, int effect);
 // no message and no pointer change.
 void ListView1_OLEDragDrop(const QMimeData& data, FileList& list, platform::Prompts& prompts);
 
+// The same for paths that did not come by a drag, as the program's arguments do.
+void ListDroppedPaths(const QStringList& paths, FileList& list, platform::Prompts& prompts);
+
 }  // namespace veltrano::filelist

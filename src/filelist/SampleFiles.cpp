@@ -85,20 +85,20 @@ QString DecodeWithKey(const QString& text, const QString& key)
     return QString::fromUtf8(scrambled(codes, key, shiftedBack));
 }
 
-QString samplesFolder(const QString& applicationFolder)
+QString samplesBesideProgram(const QString& programFolder)
 {
-    return applicationFolder + QStringLiteral("/Samples");
+    return programFolder + QStringLiteral("/Samples");
 }
 
-void PrepareSampleList(platform::SettingsStore& settings, const QString& applicationFolder)
+void PrepareSampleList(platform::SettingsStore& settings, const QString& samplesFolder)
 {
-    const QString list = sampleListFrom(samplesFolder(applicationFolder));
+    const QString list = sampleListFrom(samplesFolder);
     settings.saveSetting(app::SettingsApplication, app::SettingsSection, app::SnapshotKey,
                          EncodeWithKey(list, SampleKey));
 }
 
 void LoadSampleFiles(FileList& list, platform::Prompts& prompts, platform::Shell& shell,
-                     platform::SettingsStore& settings, const QString& applicationFolder)
+                     platform::SettingsStore& settings, const QString& samplesFolder)
 {
     const QString stored =
         settings.getSetting(app::SettingsApplication, app::SettingsSection, app::SnapshotKey, AbsentSnapshot);
@@ -111,13 +111,13 @@ void LoadSampleFiles(FileList& list, platform::Prompts& prompts, platform::Shell
     }
     const int answer = prompts.messageBox(OpenFolderQuestion, platform::StyleYesNo, app::applicationTitle());
     if (answer == platform::AnswerYes)
-        shell.openFolder(samplesFolder(applicationFolder) + QLatin1Char('/'));
+        shell.openFolder(samplesFolder + QLatin1Char('/'));
 }
 
 void LoadSampleFilesButton(FileList& list, platform::Prompts& prompts, platform::Shell& shell,
-                           platform::SettingsStore& settings, const QString& applicationFolder)
+                           platform::SettingsStore& settings, const QString& samplesFolder)
 {
-    app::runNumberedProcedure({{100, [&] { LoadSampleFiles(list, prompts, shell, settings, applicationFolder); }}},
+    app::runNumberedProcedure({{100, [&] { LoadSampleFiles(list, prompts, shell, settings, samplesFolder); }}},
                               prompts, app::LocationLoadSamples);
 }
 

@@ -22,19 +22,19 @@ QString EncodeWithKey(const QString& text, const QString& key);
 // The reverse of EncodeWithKey; characters above 255 are read as "?".
 QString DecodeWithKey(const QString& text, const QString& key);
 
-// The samples folder beside the program.
-QString samplesFolder(const QString& applicationFolder);
+// The samples folder as it ships, beside the program.
+QString samplesBesideProgram(const QString& programFolder);
 
 // Records the files of the samples folder, scrambled, under "Snapshot".
-void PrepareSampleList(platform::SettingsStore& settings, const QString& applicationFolder);
+void PrepareSampleList(platform::SettingsStore& settings, const QString& samplesFolder);
 
 // Lists every recorded sample that exists and is not listed yet, then offers to open the
 // samples folder.
 void LoadSampleFiles(FileList& list, platform::Prompts& prompts, platform::Shell& shell,
-                     platform::SettingsStore& settings, const QString& applicationFolder);
+                     platform::SettingsStore& settings, const QString& samplesFolder);
 
 // "Load Sample/Example Files".
 void LoadSampleFilesButton(FileList& list, platform::Prompts& prompts, platform::Shell& shell,
-                           platform::SettingsStore& settings, const QString& applicationFolder);
+                           platform::SettingsStore& settings, const QString& samplesFolder);
 
 }  // namespace veltrano::filelist

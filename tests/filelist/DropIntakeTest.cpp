@@ -1,9 +1,11 @@
 #include "filelist/DropIntake.h"
+#include "filelist/StartArguments.h"
 
 #include "platform/testing/ScriptedPrompts.h"
 #include "MadeTree.h"
 #include "QtPrinting.h"
 
+#include <QDir>
 #include <QMimeData>
 #include <QUrl>
 
@@ -74,6 +76,22 @@ TEST_F(DropIntakeTest, DroppingTheSameFolderTwiceListsItsFilesTwice)
 {
     drop(*filesDragged({tree.path("Photos"), tree.path("Photos/")}));
     EXPECT_EQ(list.texts(), (QStringList{tree.path("Photos/beach.jpg"), tree.path("Photos/beach.jpg")}));
+}
+
+// "Open with Veltrano": the program's arguments are listed as a drop of the same paths.
+TEST_F(DropIntakeTest, StartArgumentsAreListedAsADropOfThemWithRelativePathsFromTheCurrentFolder)
+{
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(tree.path("Talks")));
+    ListStartArguments({tree.path("readme.txt"), "2024", tree.path("gone.pptx"), tree.path("~scratch.txt"),
+                        "keynote.pptx"},
+                       list.list, prompts);
+    QDir::setCurrent(before);
+
+    EXPECT_EQ(list.texts(), (QStringList{tree.path("readme.txt"), tree.path("Talks/2024/cover.png"),
+                                         tree.path("Talks/2024/review.odp"), tree.path("~scratch.txt"),
+                                         tree.path("Talks/keynote.pptx")}));
+    EXPECT_TRUE(prompts.asked().empty());
 }
 
 }  // namespace

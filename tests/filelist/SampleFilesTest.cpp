@@ -107,23 +107,23 @@ struct SampleFilesTest : ::testing::Test {
 
     QString sample(const QString& name) const { return program.path("Samples/" + name); }
     QString decodedSnapshot() const { return DecodeWithKey(settings.values.value(Snapshot), SampleKey); }
-    void load() { LoadSampleFiles(list.list, prompts, shell, settings, program.root()); }
+    void load() { LoadSampleFiles(list.list, prompts, shell, settings, program.path("Samples")); }
 };
 
 TEST_F(SampleFilesTest, ThePreparedListHoldsTheSamplesFolderFilesScrambled)
 {
-    PrepareSampleList(settings, program.root());
+    PrepareSampleList(settings, program.path("Samples"));
     EXPECT_EQ(decodedSnapshot(), sample(".hidden.odp") + "|" + sample("classic.pptx") + "|" + sample("Wide.pptx"));
 
     // Without a samples folder the empty text is stored, so the next start prepares it again.
     testing::MadeTree bare;
-    PrepareSampleList(settings, bare.root());
+    PrepareSampleList(settings, bare.path("Samples"));
     EXPECT_EQ(settings.values.value(Snapshot), QString());
 }
 
 TEST_F(SampleFilesTest, LoadingTwiceListsEverySampleOnceAndAsksBothTimes)
 {
-    PrepareSampleList(settings, program.root());
+    PrepareSampleList(settings, program.path("Samples"));
     ASSERT_TRUE(QFile::remove(sample("Wide.pptx")));  // deleted since: passed over
     list.list.AppendPath(sample("CLASSIC.pptx"));      // the user's own spelling is another entry
 
@@ -164,7 +164,7 @@ TEST_F(SampleFilesTest, WithoutAStoredListNothingIsAddedAndTheQuestionIsStillAsk
 TEST_F(SampleFilesTest, TheButtonReportsAFailureAt100AndAsksNothingMore)
 {
     settings.values.insert(Snapshot, QString(40000, 'x'));
-    LoadSampleFilesButton(list.list, prompts, shell, settings, program.root());
+    LoadSampleFilesButton(list.list, prompts, shell, settings, program.path("Samples"));
 
     const auto shown = prompts.messages();
     ASSERT_EQ(shown.size(), 1u);

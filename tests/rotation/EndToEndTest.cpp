@@ -5,6 +5,7 @@
 #include "Scratch.h"
 
 #include "app/ErrorReport.h"
+#include "filelist/UserSamples.h"
 #include "app/ReportLocations.h"
 #include "platform/QtPrompts.h"
 #include "platform/testing/ModalAnswers.h"
@@ -154,6 +155,45 @@ TEST(EndToEnd, WithTheRealDialogsAUserAddsDecksRotatesThemAndReadsDone)
     EXPECT_EQ(pageSizesOnDisk(folder.file("wide.pptx")).slideWidth, 9144000) << "the choice shown at start";
     EXPECT_EQ(pageSizesOnDisk(folder.file("letter.pptx")).slideWidth, 9144000);
     EXPECT_EQ(pageSizesOnDisk(folder.file("four-three.pptx")).slideWidth, 9144000) << "never added";
+}
+
+// An installed copy: the samples beside the program cannot be changed by the user, so the user's own
+// copy is listed and rotated, and the shipped samples stay as they were.
+TEST(EndToEnd, SamplesOfAReadOnlyProgramFolderAreRotatedInTheUsersOwnCopy)
+{
+    ScratchFolder program;
+    ScratchFolder data;
+    const std::filesystem::path shipped = program.path() / "Samples";
+    std::filesystem::create_directory(shipped);
+    buildDeck((shipped / "Quarterly Review.pptx").string());
+    const std::string original = readFile((shipped / "Quarterly Review.pptx").string());
+    std::filesystem::permissions(shipped / "Quarterly Review.pptx", std::filesystem::perms::owner_read
+                                                                        | std::filesystem::perms::group_read
+                                                                        | std::filesystem::perms::others_read);
+    std::filesystem::permissions(shipped, std::filesystem::perms::owner_write | std::filesystem::perms::group_write
+                                              | std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::remove);
+    platform::ScriptedPrompts prompts;
+    EngineWindow window(prompts);
+    window.form.Option1->setChecked(true);
+    const QString samples = filelist::SamplesFolderForUser(QString::fromStdString(shipped.string()),
+                                                           QString::fromStdString(data.path().string()));
+    window.form.setSamplesFolder(samples);
+    app::StartUpSteps steps;
+    steps.drawOneToHundred = [] { return 50; };
+    window.form.setStartUpSteps(steps);
+
+    ASSERT_TRUE(window.form.Form_Load());
+    window.form.PushButton4->click();  // the question to open the folder is answered No
+    window.form.PushButton7->click();
+
+    const std::string copy = (data.path() / "veltrano" / "Samples" / "Quarterly Review.pptx").string();
+    ASSERT_EQ(window.form.fileList().count(), 1);
+    EXPECT_EQ(window.form.fileList().textAt(1), QString::fromStdString(copy));
+    EXPECT_EQ(prompts.messages().back().text, "Done.");
+    EXPECT_EQ(pageSizesOnDisk(copy).slideWidth, 6858000);
+    EXPECT_EQ(readFile((shipped / "Quarterly Review.pptx").string()), original);
+    std::filesystem::permissions(shipped, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
 }
 
 }  // namespace
