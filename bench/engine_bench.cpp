@@ -1,9 +1,12 @@
-// Benchmark of the engine: decks it makes itself, re-oriented one by one. Prints the median time
-// per file, its ratio to plainly copying the same file in the same run (the I/O floor), the peak
-// memory of a process that re-orients one such deck, and, when LibreOffice is installed, LibreOffice's best
-// case on the same decks (office kept running, one client for all files).
+// Benchmark of the engine: decks it makes itself and two real decks of the corpus, re-oriented
+// one by one. Prints the median time per file, its ratio to a durable copy of the same file in the
+// same run (the I/O floor), the peak memory of a process that re-orients one such deck, and, when
+// LibreOffice is installed, LibreOffice's best case on the same decks (office kept running, one
+// client for all files). For the real decks it also prints where a save's time goes.
+// `engine_bench --corpus` measures only the real decks.
 #include "BatchRun.h"
 #include "DeckBuilder.h"
+#include "SaveBreakdown.h"
 #include "odf/OdfDeckBuilder.h"
 
 #include "engine/PageSetup.h"
@@ -115,7 +118,29 @@ struct Kind {
     int files;
     bool compareWithLibreOffice;
     std::optional<veltrano::engine::testing::OdfDeckRecipe> odf = std::nullopt;  // an ODF deck instead of `recipe`
+    std::string corpusFile = {};  // a real deck of the corpus instead of `recipe`
 };
+
+fs::path corpusPath(const std::string& file)
+{
+    const char* folder = std::getenv("VELTRANO_CORPUS_DIR");
+    return fs::path(folder != nullptr ? folder : VELTRANO_CORPUS_DIR) / file;
+}
+
+void printBreakdown(const std::vector<SaveStages>& runs)
+{
+    const auto stage = [&](double SaveStages::*member) {
+        std::vector<double> values;
+        for (const SaveStages& run : runs)
+            values.push_back(run.*member * 1000);
+        return median(values);
+    };
+    std::printf("    save by stage (median ms): open %.2f, relationships %.2f, inflate %.2f, parse %.2f, map %.2f, "
+                "serialise %.2f, deflate %.2f, write %.2f, sync %.2f\n",
+                stage(&SaveStages::open), stage(&SaveStages::relationships), stage(&SaveStages::inflate), stage(&SaveStages::parse),
+                stage(&SaveStages::map), stage(&SaveStages::serialise), stage(&SaveStages::deflate),
+                stage(&SaveStages::write), stage(&SaveStages::sync));
+}
 
 veltrano::engine::testing::OdfDeckRecipe odfTextDeck(int slides)
 {
@@ -170,8 +195,12 @@ int main(int argc, char** argv)
     const std::string selfPath = fs::canonical("/proc/self/exe").string();
     const fs::path folder = fs::temp_directory_path() / ("veltrano-bench-" + std::to_string(::getpid()));
     fs::create_directories(folder);
+    const bool onlyCorpus = argc == 2 && std::string(argv[1]) == "--corpus";
     const bool withLibreOffice = libreOfficeAvailable();
     const Kind kinds[] = {
+        {"corpus: picture-heavy (at.ecodesign...)", {}, 21, false, std::nullopt,
+         "poi/at.ecodesign.www_downloads_Vertiefungsvortrag_elektronik.pptx"},
+        {"corpus: 48 text slides (2411-Performance_Up)", {}, 15, true, std::nullopt, "poi/2411-Performance_Up.pptx"},
         {"30 slides, each with its own 2 MB picture", pictureDeck(2 << 20), 7, false},
         {"30 slides, each with its own 8 MB picture", pictureDeck(8 << 20), 3, false},
         {"300 text slides with notes", textDeck(300), 7, true},
@@ -183,8 +212,19 @@ int main(int argc, char** argv)
     std::printf("%-44s %10s %12s %10s %10s %12s %10s\n", "deck", "size", "per file", "copy", "x copy", "peak memory",
                 "LibreOffice");
     for (const Kind& kind : kinds) {
+        if (onlyCorpus && kind.corpusFile.empty())
+            continue;
         const std::string master = (folder / "master.pptx").string();
-        if (kind.odf)
+        if (!kind.corpusFile.empty()) {
+            std::error_code error;
+            fs::copy_file(corpusPath(kind.corpusFile), master, fs::copy_options::overwrite_existing, error);
+            if (error) {
+                std::printf("%-44s skipped: %s is not there\n", kind.name.c_str(),
+                            corpusPath(kind.corpusFile).c_str());
+                continue;
+            }
+            fs::permissions(master, fs::perms::owner_write, fs::perm_options::add);
+        } else if (kind.odf)
             veltrano::engine::testing::buildOdfDeck(master, *kind.odf);
         else
             veltrano::engine::testing::buildDeck(master, kind.recipe);
@@ -234,6 +274,16 @@ int main(int argc, char** argv)
                     static_cast<double>(fs::file_size(master)) / (1 << 20), median(rotateTimes) * 1000,
                     median(copyTimes) * 1000, median(rotateTimes) / median(copyTimes), peak,
                     office.c_str());
+        if (!kind.corpusFile.empty()) {
+            std::vector<SaveStages> stages;
+            for (int i = 0; i < kind.files; ++i) {
+                const std::string deck = (folder / ("stages" + std::to_string(i) + ".pptx")).string();
+                fs::copy_file(master, deck, fs::copy_options::overwrite_existing);
+                ::sync();
+                stages.push_back(measureSaveStages(deck));
+            }
+            printBreakdown(stages);
+        }
         std::fflush(stdout);
     }
     if (!withLibreOffice)

@@ -124,6 +124,11 @@ std::string PartDeflater::deflate(std::string_view bytes)
     return deflated;
 }
 
+std::uint32_t partChecksum(std::string_view bytes)
+{
+    return static_cast<std::uint32_t>(crc32_z(0, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
+}
+
 zip_source* deflatedPartSource(zip* archive, const std::string& bytes, PartDeflater& deflater)
 {
     auto* part = new (std::nothrow) DeflatedPart;
@@ -131,7 +136,7 @@ zip_source* deflatedPartSource(zip* archive, const std::string& bytes, PartDefla
         return nullptr;
     part->bytes = &bytes;
     part->deflater = &deflater;
-    part->crc = static_cast<std::uint32_t>(crc32_z(0, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
+    part->crc = partChecksum(bytes);
     zip_error_init(&part->error);
     zip_source_t* source = zip_source_function(archive, callback, part);
     if (source == nullptr) {

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,9 @@ public:
 private:
     z_stream stream_ {};
 };
+
+// The CRC-32 a zip entry holds for `bytes`.
+std::uint32_t partChecksum(std::string_view bytes);
 
 // A libzip source for a replaced entry whose data `deflater` deflates when libzip asks for it.
 // libzip writes already deflated data as it is, the way it copies untouched entries. `bytes` and
