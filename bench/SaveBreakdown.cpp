@@ -4,7 +4,7 @@
 #include "engine/ooxml/PageMapping.h"
 #include "engine/ooxml/Relationships.h"
 #include "engine/ooxml/XmlPart.h"
-#include "engine/package/DeflatedPart.h"
+#include "engine/package/PartCodec.h"
 #include "engine/package/SourceFile.h"
 #include "engine/package/ZipPackage.h"
 
