@@ -244,7 +244,7 @@ std::string ZipPackage::read(const std::string& name) const
     const bool wholeDeflated = stat.comp_method == ZIP_CM_DEFLATE && (stat.valid & ZIP_STAT_COMP_SIZE)
         && (stat.valid & ZIP_STAT_CRC) && stat.comp_size <= stat.size + stat.size / 8 + 1024;
     if (wholeDeflated) {
-        if (auto bytes = readDeflated(name, *index, stat))
+        if (auto bytes = readDeflated(*index, stat))
             return std::move(*bytes);
     }
 
@@ -277,15 +277,18 @@ std::string ZipPackage::read(const std::string& name) const
     return bytes;
 }
 
-std::optional<std::string> ZipPackage::readDeflated(const std::string& name, std::uint64_t index,
-                                                    const struct zip_stat& stat) const
+std::optional<std::string> ZipPackage::readDeflated(std::uint64_t index, const struct zip_stat& stat) const
 {
-    zip_file_t* entry = zip_fopen_index(archive_, index, ZIP_FL_COMPRESSED);
-    if (entry == nullptr) {
+    // A failure to read the file is reported as such; anything else is for libzip's way to judge.
+    const auto unread = [&]() -> std::optional<std::string> {
         if (context_->failure)
             std::rethrow_exception(context_->failure);
-        damaged("the part \"" + name + "\" cannot be unpacked");
-    }
+        return std::nullopt;
+    };
+    context_->failure = nullptr;
+    zip_file_t* entry = zip_fopen_index(archive_, index, ZIP_FL_COMPRESSED);
+    if (entry == nullptr)
+        return unread();
     std::string deflated(static_cast<std::size_t>(stat.comp_size), '\0');
     std::size_t done = 0;
     while (done < deflated.size()) {
@@ -295,10 +298,8 @@ std::optional<std::string> ZipPackage::readDeflated(const std::string& name, std
         done += static_cast<std::size_t>(n);
     }
     zip_fclose(entry);
-    if (context_->failure)
-        std::rethrow_exception(context_->failure);
     if (done < deflated.size())
-        return std::nullopt;
+        return unread();
     if (!inflater_)
         inflater_ = std::make_unique<PartInflater>();
     auto bytes = inflater_->inflate(deflated, static_cast<std::size_t>(stat.size));

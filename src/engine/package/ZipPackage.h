@@ -51,8 +51,7 @@ private:
     void openArchive();
     std::optional<std::uint64_t> find(const std::string& name) const;
     // Nothing when the part is not exactly what its record says.
-    std::optional<std::string> readDeflated(const std::string& name, std::uint64_t index,
-                                            const struct zip_stat& stat) const;
+    std::optional<std::string> readDeflated(std::uint64_t index, const struct zip_stat& stat) const;
     [[noreturn]] void damaged(const std::string& what) const;
 
     std::unique_ptr<SourceFile> file_;
