@@ -135,8 +135,7 @@ SaveStages measureSaveStages(const std::string& path)
     stages.deflate = watch.lap();
 
     package.save(replacements);
-    const double save = watch.lap();
-    stages.sync = syncCost(path);
-    stages.write = save - stages.deflate - stages.sync;
+    stages.writeAndSync = watch.lap() - stages.deflate;
+    stages.syncOfACopy = syncCost(path);
     return stages;
 }

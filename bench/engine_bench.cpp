@@ -2,7 +2,8 @@
 // one by one. Prints the median time per file, its ratio to a durable copy of the same file in the
 // same run (the I/O floor), the peak memory of a process that re-orients one such deck, and, when
 // LibreOffice is installed, LibreOffice's best case on the same decks (office kept running, one
-// client for all files). For the real decks it also prints where a save's time goes.
+// client for all files). For the real decks it also prints an atomic replace by a plain copy, the
+// CPU time of a save and where a save's time goes; last, the targets and whether they were met.
 // `engine_bench --corpus` measures only the real decks.
 #include "BatchRun.h"
 #include "DeckBuilder.h"
@@ -159,9 +160,11 @@ void printTargets(const std::map<std::string, Measured>& measured)
     if (const auto deck = measured.find("corpus: 48 text slides (2411-Performance_Up)");
         deck != measured.end() && deck->second.timesFasterThanLibreOffice > 0)
         std::printf("target: 48-slide deck at least 200x faster than LibreOffice: %.0fx, %s\n",
-                    deck->second.timesFasterThanLibreOffice, verdict(deck->second.timesFasterThanLibreOffice >= 200));
+                    deck->second.timesFasterThanLibreOffice,
+                    verdict(deck->second.timesFasterThanLibreOffice >= 200));
     const auto small = measured.find("30 slides, each with its own 2 MB picture");
     const auto large = measured.find("30 slides, each with its own 8 MB picture");
+    // Independent: four times the picture size, the same peak within what the allocator varies.
     if (small != measured.end() && large != measured.end())
         std::printf("target: peak memory independent of picture size: %ld kB with 2 MB pictures, %ld kB with 8 MB, "
                     "%s\n",
@@ -175,7 +178,8 @@ fs::path corpusPath(const std::string& file)
     return fs::path(folder != nullptr ? folder : VELTRANO_CORPUS_DIR) / file;
 }
 
-void printBreakdown(const std::vector<SaveStages>& runs, double cpuSeconds, double saveSeconds, double replaceSeconds)
+void printBreakdown(const std::vector<SaveStages>& runs, double cpuSeconds, double saveSeconds,
+                    double replaceSeconds)
 {
     std::printf("    atomic replace by a copy (fsync of file and folder) %.2f ms; the save is %.2fx that\n",
                 replaceSeconds * 1000, saveSeconds / replaceSeconds);
@@ -185,11 +189,13 @@ void printBreakdown(const std::vector<SaveStages>& runs, double cpuSeconds, doub
             values.push_back(run.*member * 1000);
         return median(values);
     };
-    std::printf("    CPU per file %.2f ms; by stage (median ms): open %.2f, relationships %.2f, inflate %.2f, parse %.2f, map %.2f, "
-                "serialise %.2f, deflate %.2f, write %.2f, sync %.2f\n",
-                cpuSeconds * 1000, stage(&SaveStages::open), stage(&SaveStages::relationships), stage(&SaveStages::inflate), stage(&SaveStages::parse),
-                stage(&SaveStages::map), stage(&SaveStages::serialise), stage(&SaveStages::deflate),
-                stage(&SaveStages::write), stage(&SaveStages::sync));
+    std::printf("    CPU per file %.2f ms; by stage (median ms): open %.2f, relationships %.2f, inflate %.2f, "
+                "parse %.2f, map %.2f, serialise %.2f, deflate %.2f, write and sync %.2f (the sync of a fresh "
+                "copy and its folder alone %.2f)\n",
+                cpuSeconds * 1000, stage(&SaveStages::open), stage(&SaveStages::relationships),
+                stage(&SaveStages::inflate), stage(&SaveStages::parse), stage(&SaveStages::map),
+                stage(&SaveStages::serialise), stage(&SaveStages::deflate), stage(&SaveStages::writeAndSync),
+                stage(&SaveStages::syncOfACopy));
 }
 
 veltrano::engine::testing::OdfDeckRecipe odfTextDeck(int slides)
