@@ -99,6 +99,7 @@ TEST_F(PackageSave, ReplacedPartsAreDeflatedAndReadBackWhateverTheirSize)
         }
         EXPECT_TRUE(testing::entryBytes(deck, "content.xml") == bytes);
         EXPECT_TRUE(testing::entryBytes(deck, "notes.xml") == bytes + "n");
+        EXPECT_TRUE(openPackage(deck)->read("content.xml") == bytes);  // and by the package's own way
     }
 }
 
