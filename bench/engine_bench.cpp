@@ -1,9 +1,13 @@
-// Benchmark of the engine: decks it makes itself, re-oriented one by one. Prints the median time
-// per file, its ratio to plainly copying the same file in the same run (the I/O floor), the peak
-// memory of a process that re-orients one such deck, and, when LibreOffice is installed, LibreOffice's best
-// case on the same decks (office kept running, one client for all files).
+// Benchmark of the engine: decks it makes itself and two real decks of the corpus, re-oriented
+// one by one. Prints the median time per file, its ratio to a durable copy of the same file in the
+// same run (the I/O floor), the peak memory of a process that re-orients one such deck, and, when
+// LibreOffice is installed, LibreOffice's best case on the same decks (office kept running, one
+// client for all files). For the real decks it also prints an atomic replace by a plain copy, the
+// CPU time of a save and where a save's time goes; last, the targets and whether they were met.
+// `engine_bench --corpus` measures only the real decks.
 #include "BatchRun.h"
 #include "DeckBuilder.h"
+#include "SaveBreakdown.h"
 #include "odf/OdfDeckBuilder.h"
 #include "ppt/PptDeckBuilder.h"
 
@@ -17,10 +21,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,6 +63,18 @@ void copyAndSync(const std::string& from, const std::string& to)
     ::close(out);
 }
 
+// What any atomic replace must do at least: the copy written beside the file, flushed, renamed
+// over it, and the folder flushed. A save does the same, plus its own work.
+void replaceAtomically(const std::string& from, const std::string& to)
+{
+    const std::string temporary = to + ".tmp";
+    copyAndSync(from, temporary);
+    ::rename(temporary.c_str(), to.c_str());
+    const int folder = ::open(fs::path(to).parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+    ::fsync(folder);
+    ::close(folder);
+}
+
 void rotate(const std::string& path)
 {
     veltrano::engine::testing::rotateLikeTheBatchRun(path, PageSetup::msoOrientationVertical);
@@ -65,6 +83,14 @@ void rotate(const std::string& path)
 double seconds(Clock::duration duration)
 {
     return std::chrono::duration<double>(duration).count();
+}
+
+// CPU time of this process so far, all its threads: what a save costs besides waiting for the disk.
+double processCpuSeconds()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
 // Runs a program, waits for it; its peak resident memory in kB, or nothing when it failed.
@@ -117,6 +143,7 @@ struct Kind {
     bool compareWithLibreOffice;
     std::optional<veltrano::engine::testing::OdfDeckRecipe> odf = std::nullopt;  // an ODF deck instead of `recipe`
     std::optional<veltrano::engine::testing::PptRecipe> ppt = std::nullopt;      // a .ppt deck instead of `recipe`
+    std::string corpusFile = {};  // a real deck of the corpus instead of `recipe`
 
     std::string extension() const { return odf ? ".odp" : ppt ? ".ppt" : ".pptx"; }
 };
@@ -129,6 +156,60 @@ veltrano::engine::testing::PptRecipe pptDeck(std::size_t picturesSize)
     recipe.slides = 50;
     recipe.picturesSize = picturesSize;
     return recipe;
+}
+
+// What a kind measured, for the targets.
+struct Measured {
+    double timesCopy = 0;
+    double timesFasterThanLibreOffice = 0;  // 0 when LibreOffice was not compared
+    long peakKb = 0;
+};
+
+void printTargets(const std::map<std::string, Measured>& measured)
+{
+    const auto verdict = [](bool met) { return met ? "met" : "NOT met"; };
+    if (const auto deck = measured.find("corpus: picture-heavy (at.ecodesign...)"); deck != measured.end())
+        std::printf("target: picture-heavy deck at most 2x a durable copy: %.2fx, %s\n", deck->second.timesCopy,
+                    verdict(deck->second.timesCopy <= 2));
+    if (const auto deck = measured.find("corpus: 48 text slides (2411-Performance_Up)");
+        deck != measured.end() && deck->second.timesFasterThanLibreOffice > 0)
+        std::printf("target: 48-slide deck at least 200x faster than LibreOffice: %.0fx, %s\n",
+                    deck->second.timesFasterThanLibreOffice,
+                    verdict(deck->second.timesFasterThanLibreOffice >= 200));
+    const auto small = measured.find("30 slides, each with its own 2 MB picture");
+    const auto large = measured.find("30 slides, each with its own 8 MB picture");
+    // Independent: four times the picture size, the same peak within what the allocator varies.
+    if (small != measured.end() && large != measured.end())
+        std::printf("target: peak memory independent of picture size: %ld kB with 2 MB pictures, %ld kB with 8 MB, "
+                    "%s\n",
+                    small->second.peakKb, large->second.peakKb,
+                    verdict(large->second.peakKb < small->second.peakKb + 4096));
+}
+
+fs::path corpusPath(const std::string& file)
+{
+    const char* folder = std::getenv("VELTRANO_CORPUS_DIR");
+    return fs::path(folder != nullptr ? folder : VELTRANO_CORPUS_DIR) / file;
+}
+
+void printBreakdown(const std::vector<SaveStages>& runs, double cpuSeconds, double saveSeconds,
+                    double replaceSeconds)
+{
+    std::printf("    atomic replace by a copy (fsync of file and folder) %.2f ms; the save is %.2fx that\n",
+                replaceSeconds * 1000, saveSeconds / replaceSeconds);
+    const auto stage = [&](double SaveStages::*member) {
+        std::vector<double> values;
+        for (const SaveStages& run : runs)
+            values.push_back(run.*member * 1000);
+        return median(values);
+    };
+    std::printf("    CPU per file %.2f ms; by stage (median ms): open %.2f, relationships %.2f, inflate %.2f, "
+                "parse %.2f, map %.2f, serialise %.2f, deflate %.2f, write and sync %.2f (the sync of a fresh "
+                "copy and its folder alone %.2f)\n",
+                cpuSeconds * 1000, stage(&SaveStages::open), stage(&SaveStages::relationships),
+                stage(&SaveStages::inflate), stage(&SaveStages::parse), stage(&SaveStages::map),
+                stage(&SaveStages::serialise), stage(&SaveStages::deflate), stage(&SaveStages::writeAndSync),
+                stage(&SaveStages::syncOfACopy));
 }
 
 veltrano::engine::testing::OdfDeckRecipe odfTextDeck(int slides)
@@ -195,8 +276,13 @@ int main(int argc, char** argv)
     const std::string selfPath = fs::canonical("/proc/self/exe").string();
     const fs::path folder = fs::temp_directory_path() / ("veltrano-bench-" + std::to_string(::getpid()));
     fs::create_directories(folder);
+    const bool onlyCorpus = argc == 2 && std::string(argv[1]) == "--corpus";
     const bool withLibreOffice = libreOfficeAvailable();
     const Kind kinds[] = {
+        {"corpus: picture-heavy (at.ecodesign...)", {}, 21, false, std::nullopt, std::nullopt,
+         "poi/at.ecodesign.www_downloads_Vertiefungsvortrag_elektronik.pptx"},
+        {"corpus: 48 text slides (2411-Performance_Up)", {}, 15, true, std::nullopt, std::nullopt,
+         "poi/2411-Performance_Up.pptx"},
         {"30 slides, each with its own 2 MB picture", pictureDeck(2 << 20), 7, false},
         {"30 slides, each with its own 8 MB picture", pictureDeck(8 << 20), 3, false},
         {"300 text slides with notes", textDeck(300), 7, true},
@@ -210,10 +296,22 @@ int main(int argc, char** argv)
 
     std::printf("%-44s %10s %12s %10s %10s %12s %10s\n", "deck", "size", "per file", "copy", "x copy", "peak memory",
                 "LibreOffice");
+    std::map<std::string, Measured> results;
     for (const Kind& kind : kinds) {
+        if (onlyCorpus && kind.corpusFile.empty())
+            continue;
         const std::string extension = kind.extension();
         const std::string master = (folder / ("master" + extension)).string();
-        if (kind.odf)
+        if (!kind.corpusFile.empty()) {
+            std::error_code error;
+            fs::copy_file(corpusPath(kind.corpusFile), master, fs::copy_options::overwrite_existing, error);
+            if (error) {
+                std::printf("%-44s skipped: %s is not there\n", kind.name.c_str(),
+                            corpusPath(kind.corpusFile).c_str());
+                continue;
+            }
+            fs::permissions(master, fs::perms::owner_write, fs::perm_options::add);
+        } else if (kind.odf)
             veltrano::engine::testing::buildOdfDeck(master, *kind.odf);
         else if (kind.ppt)
             veltrano::engine::testing::buildPptDeck(master, *kind.ppt);
@@ -221,6 +319,8 @@ int main(int argc, char** argv)
             veltrano::engine::testing::buildDeck(master, kind.recipe);
         std::vector<double> rotateTimes;
         std::vector<double> copyTimes;
+        std::vector<double> cpuTimes;
+        std::vector<double> replaceTimes;
         for (int i = 0; i < kind.files; ++i) {
             const std::string copy = (folder / ("copy" + std::to_string(i) + extension)).string();
             const std::string deck = (folder / ("deck" + std::to_string(i) + extension)).string();
@@ -232,8 +332,18 @@ int main(int argc, char** argv)
             copyTimes.push_back(seconds(Clock::now() - start));
             ::sync();
             start = Clock::now();
+            const double cpuStart = processCpuSeconds();
             rotate(deck);
             rotateTimes.push_back(seconds(Clock::now() - start));
+            cpuTimes.push_back(processCpuSeconds() - cpuStart);
+            if (!kind.corpusFile.empty()) {
+                const std::string replaced = (folder / ("replaced" + std::to_string(i) + ".pptx")).string();
+                fs::copy_file(master, replaced, fs::copy_options::overwrite_existing);
+                ::sync();
+                start = Clock::now();
+                replaceAtomically(master, replaced);
+                replaceTimes.push_back(seconds(Clock::now() - start));
+            }
         }
         const std::string measured = (folder / ("measured" + extension)).string();
         fs::copy_file(master, measured, fs::copy_options::overwrite_existing);
@@ -241,6 +351,8 @@ int main(int argc, char** argv)
         std::string report;
         peakMemoryOf({selfPath, "--peak-memory", measured}, &report);
         const long peak = std::atol(report.c_str());
+        results[kind.name].timesCopy = median(rotateTimes) / median(copyTimes);
+        results[kind.name].peakKb = peak;
 
         std::string office = "-";
         if (kind.compareWithLibreOffice && withLibreOffice) {
@@ -259,14 +371,26 @@ int main(int argc, char** argv)
                 std::snprintf(text, sizeof text, "%.0f ms (%.0fx)", officeSeconds * 1000,
                               officeSeconds / median(rotateTimes));
                 office = text;
+                results[kind.name].timesFasterThanLibreOffice = officeSeconds / median(rotateTimes);
             }
         }
         std::printf("%-44s %8.1f MB %9.2f ms %7.2f ms %9.2fx %9ld kB %s\n", kind.name.c_str(),
                     static_cast<double>(fs::file_size(master)) / (1 << 20), median(rotateTimes) * 1000,
                     median(copyTimes) * 1000, median(rotateTimes) / median(copyTimes), peak,
                     office.c_str());
+        if (!kind.corpusFile.empty()) {
+            std::vector<SaveStages> stages;
+            for (int i = 0; i < kind.files; ++i) {
+                const std::string deck = (folder / ("stages" + std::to_string(i) + ".pptx")).string();
+                fs::copy_file(master, deck, fs::copy_options::overwrite_existing);
+                ::sync();
+                stages.push_back(measureSaveStages(deck));
+            }
+            printBreakdown(stages, median(cpuTimes), median(rotateTimes), median(replaceTimes));
+        }
         std::fflush(stdout);
     }
+    printTargets(results);
     if (!withLibreOffice)
         std::printf("LibreOffice (soffice and python3-uno) is not installed: no comparison.\n");
     fs::remove_all(folder);

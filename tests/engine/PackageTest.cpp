@@ -99,6 +99,7 @@ TEST_F(PackageSave, ReplacedPartsAreDeflatedAndReadBackWhateverTheirSize)
         }
         EXPECT_TRUE(testing::entryBytes(deck, "content.xml") == bytes);
         EXPECT_TRUE(testing::entryBytes(deck, "notes.xml") == bytes + "n");
+        EXPECT_TRUE(openPackage(deck)->read("content.xml") == bytes);  // and by the package's own way
     }
 }
 
@@ -230,6 +231,59 @@ TEST(PackageRead, RefusesPartsBeyondTheLimitsAndBrokenArchives)
     EXPECT_EQ(failureNumberOf([&] { openPackage(truncated); }), failure::Damaged);
     EXPECT_EQ(failureNumberOf([&] { openPackage(scratch.file("absent.pptx")); }), failure::FileNotFound);
     EXPECT_EQ(openPackage(big)->read("CONTENT.xml"), std::string(5000, 'x'));
+}
+
+// Overwrites a 32-bit field of the single entry's local header and of its directory record.
+void patchEntryField(const std::string& path, std::size_t localOffset, std::size_t directoryOffset,
+                     std::uint32_t value)
+{
+    std::string bytes = readFile(path);
+    const auto put = [&](std::size_t at) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + static_cast<std::size_t>(i)] = static_cast<char>(value >> (8 * i));
+    };
+    put(bytes.find("PK\x03\x04") + localOffset);
+    put(bytes.find("PK\x01\x02") + directoryOffset);
+    writeFile(path, bytes);
+}
+
+// A deflated part that is not what its record says: damaged when its content is, read as it
+// is when only its recorded size is wrong (the checksum vouches for the content).
+TEST(PackageRead, DeflatedPartsThatDoNotMatchTheirRecord)
+{
+    ScratchFolder scratch;
+    const std::string text = "<doc>" + std::string(20000, 'a') + incompressible(3000) + "</doc>";
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> damage;
+        int failure;
+    };
+    const Case cases[] = {
+        {"wrong checksum", [](const std::string& path) { patchEntryField(path, 14, 16, 0x12345678); },
+         failure::Damaged},
+        {"claims fewer bytes", [](const std::string& path) { patchEntryField(path, 22, 24, 1000); }, 0},
+        {"claims more bytes", [](const std::string& path) { patchEntryField(path, 22, 24, 30000); }, 0},
+        {"garbled data",
+         [](const std::string& path) {
+             std::string bytes = readFile(path);
+             for (std::size_t i = 0; i < 64; ++i)
+                 bytes[200 + i] = static_cast<char>(bytes[200 + i] ^ 0x5a);
+             writeFile(path, bytes);
+         },
+         failure::Damaged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string deck = scratch.file("deck.pptx");
+        testing::writeZip(deck, {{"content.xml", text}});
+        EXPECT_EQ(openPackage(deck)->read("content.xml"), text);
+        c.damage(deck);
+        std::string read;
+        EXPECT_EQ(failureNumberOf([&] { read = openPackage(deck)->read("content.xml"); }), c.failure);
+        if (c.failure == 0) {
+            EXPECT_EQ(read, text);
+        }
+    }
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 #include "engine/package/DeflatedPart.h"
 
+#include "engine/package/PartCodec.h"
+
 #include <zip.h>
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -13,7 +14,6 @@ namespace veltrano::engine {
 
 namespace {
 
-constexpr int fastLevel = 1;
 constexpr std::uint16_t fastFlag = 2 << 1;         // general purpose bits 1-2: deflated at a fast level
 constexpr std::uint16_t levelFlagsMask = 3 << 1;
 
@@ -95,35 +95,6 @@ zip_int64_t callback(void* userdata, void* data, zip_uint64_t length, zip_source
 
 }  // namespace
 
-PartDeflater::PartDeflater()
-{
-    if (deflateInit2(&stream_, fastLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        throw std::bad_alloc();
-}
-
-PartDeflater::~PartDeflater()
-{
-    deflateEnd(&stream_);
-}
-
-std::string PartDeflater::deflate(std::string_view bytes)
-{
-    // zlib counts in unsigned int; parts are read within a cap far below that.
-    if (bytes.size() > UINT_MAX / 2)
-        throw std::length_error("part too large to deflate");
-    deflateReset(&stream_);
-    std::string deflated(deflateBound(&stream_, bytes.size()), '\0');
-    stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-    stream_.avail_in = static_cast<uInt>(bytes.size());
-    stream_.next_out = reinterpret_cast<Bytef*>(deflated.data());
-    stream_.avail_out = static_cast<uInt>(deflated.size());
-    // With room for deflateBound's worst case, deflate finishes in one call.
-    if (::deflate(&stream_, Z_FINISH) != Z_STREAM_END)
-        throw std::runtime_error("deflate did not finish");
-    deflated.resize(stream_.total_out);
-    return deflated;
-}
-
 zip_source* deflatedPartSource(zip* archive, const std::string& bytes, PartDeflater& deflater)
 {
     auto* part = new (std::nothrow) DeflatedPart;
@@ -131,7 +102,7 @@ zip_source* deflatedPartSource(zip* archive, const std::string& bytes, PartDefla
         return nullptr;
     part->bytes = &bytes;
     part->deflater = &deflater;
-    part->crc = static_cast<std::uint32_t>(crc32_z(0, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
+    part->crc = partChecksum(bytes);
     zip_error_init(&part->error);
     zip_source_t* source = zip_source_function(archive, callback, part);
     if (source == nullptr) {

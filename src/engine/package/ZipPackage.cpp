@@ -3,6 +3,7 @@
 #include "engine/EngineFailure.h"
 #include "engine/package/AtomicWriter.h"
 #include "engine/package/DeflatedPart.h"
+#include "engine/package/PartCodec.h"
 #include "engine/package/SourceFile.h"
 
 #include <zip.h>
@@ -237,6 +238,16 @@ std::string ZipPackage::read(const std::string& name) const
     if (stat.size >= limits_.ratioCheckFrom && stat.size / std::max<std::uint64_t>(stat.comp_size, 1) > limits_.maxRatio)
         damaged("the part \"" + name + "\" claims to inflate to far more than it holds (a zip bomb)");
 
+    // Deflated parts are inflated whole, which is faster. Other methods, the rare stream far
+    // larger than its content and any part that does not inflate to exactly what its record says
+    // take libzip's streaming way, which decides as it always did.
+    const bool wholeDeflated = stat.comp_method == ZIP_CM_DEFLATE && (stat.valid & ZIP_STAT_COMP_SIZE)
+        && (stat.valid & ZIP_STAT_CRC) && stat.comp_size <= stat.size + stat.size / 8 + 1024;
+    if (wholeDeflated) {
+        if (auto bytes = readDeflated(*index, stat))
+            return std::move(*bytes);
+    }
+
     zip_file_t* entry = zip_fopen_index(archive_, *index, 0);
     if (entry == nullptr) {
         if (context_->failure)
@@ -263,6 +274,37 @@ std::string ZipPackage::read(const std::string& name) const
         }
     }
     zip_fclose(entry);
+    return bytes;
+}
+
+std::optional<std::string> ZipPackage::readDeflated(std::uint64_t index, const struct zip_stat& stat) const
+{
+    // A failure to read the file is reported as such; anything else is for libzip's way to judge.
+    const auto unread = [&]() -> std::optional<std::string> {
+        if (context_->failure)
+            std::rethrow_exception(context_->failure);
+        return std::nullopt;
+    };
+    context_->failure = nullptr;
+    zip_file_t* entry = zip_fopen_index(archive_, index, ZIP_FL_COMPRESSED);
+    if (entry == nullptr)
+        return unread();
+    std::string deflated(static_cast<std::size_t>(stat.comp_size), '\0');
+    std::size_t done = 0;
+    while (done < deflated.size()) {
+        const zip_int64_t n = zip_fread(entry, deflated.data() + done, deflated.size() - done);
+        if (n <= 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    zip_fclose(entry);
+    if (done < deflated.size())
+        return unread();
+    if (!inflater_)
+        inflater_ = std::make_unique<PartInflater>();
+    auto bytes = inflater_->inflate(deflated, static_cast<std::size_t>(stat.size));
+    if (!bytes || partChecksum(*bytes) != stat.crc)
+        return std::nullopt;
     return bytes;
 }
 

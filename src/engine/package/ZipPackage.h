@@ -11,9 +11,11 @@
 #include <vector>
 
 struct zip;
+struct zip_stat;
 
 namespace veltrano::engine {
 
+class PartInflater;
 class SourceFile;
 
 // A zip-based package (OOXML, ODF) read straight from its file. Parts are inflated only on
@@ -48,6 +50,8 @@ public:
 private:
     void openArchive();
     std::optional<std::uint64_t> find(const std::string& name) const;
+    // Nothing when the part is not exactly what its record says.
+    std::optional<std::string> readDeflated(std::uint64_t index, const struct zip_stat& stat) const;
     [[noreturn]] void damaged(const std::string& what) const;
 
     std::unique_ptr<SourceFile> file_;
@@ -56,6 +60,7 @@ private:
     zip* archive_ = nullptr;
     std::vector<std::string> names_;
     std::unordered_map<std::string, std::uint64_t> indexByFoldedName_;
+    mutable std::unique_ptr<PartInflater> inflater_;  // made on the first read
 };
 
 }  // namespace veltrano::engine
