@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 namespace veltrano::rotate::testing {
@@ -65,7 +66,7 @@ TEST(ParallelRun, OneOrTwoJobsGiveTheSameLinesAndTheSameFilesOnDisk)
 {
     ScratchFolder scratch;
     buildMixedSet(scratch.file("one"));
-    buildMixedSet(scratch.file("two"));
+    std::filesystem::copy(scratch.file("one"), scratch.file("two"), std::filesystem::copy_options::recursive);
     const auto original = contentsBelow(scratch.file("one"));
 
     for (const char* format : {"--json", "--portrait"}) {
