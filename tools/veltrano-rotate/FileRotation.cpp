@@ -93,13 +93,14 @@ FileResult rotateFile(const std::string& path, int slideOrientation, bool dryRun
             pageSetup->SlideOrientation(slideOrientation);
             // Notes stay portrait whichever way the slides turn, as in the window's run.
             pageSetup->NotesOrientation(PageSetup::msoOrientationVertical);
+            // Read before Save: reading after it would open the saved file again.
+            result.after = stateOf(*pageSetup);
             const auto preview = presentation->previewSave();
             writes = preview.writes;
             if (dryRun && preview.refusal)
                 throw *preview.refusal;
             if (!dryRun)
                 presentation->Save();
-            result.after = stateOf(*pageSetup);
         });
         steps.run([&] { presentation->Close(); });
     }
