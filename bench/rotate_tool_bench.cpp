@@ -1,6 +1,7 @@
 // Benchmark of veltrano-rotate over whole folders: 2,000 small decks and 200 large ones, each
 // folder re-oriented with -j1 and with -j2 in turns. Prints per folder the median wall time of
-// each, their ratio (the speed-up of -j2) and the peak memory of each run. Every run turns the
+// each, their ratio (the speed-up of -j2), the median processor time of each (where the wall
+// time goes beyond it, the run waited for the disk) and the peak memory of each run. Every run turns the
 // decks the other way from the run before, so every run re-orients every file.
 #include "DeckBuilder.h"
 
@@ -24,6 +25,7 @@ using veltrano::engine::testing::DeckRecipe;
 
 struct Measurement {
     double seconds = 0;
+    double cpuSeconds = 0;  // user and system, all threads
     long peakKilobytes = 0;
 };
 
@@ -60,7 +62,9 @@ Measurement runTool(const fs::path& folder, int jobs, bool portrait)
         std::fprintf(stderr, "veltrano-rotate failed on %s\n", folder.c_str());
         std::exit(1);
     }
-    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), usage.ru_maxrss};
+    const auto cpu = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+            cpu(usage.ru_utime) + cpu(usage.ru_stime), usage.ru_maxrss};
 }
 
 struct Collection {
@@ -96,8 +100,8 @@ int main(int argc, char** argv)
     };
     std::printf("veltrano-rotate -r over one folder, %d rounds, %u processors\n", rounds,
                 std::max(1u, static_cast<unsigned>(::sysconf(_SC_NPROCESSORS_ONLN))));
-    std::printf("%-50s %10s %10s %10s %12s %12s %10s\n", "folder", "size", "-j1", "-j2", "-j1 / -j2", "peak -j1",
-                "peak -j2");
+    std::printf("%-50s %8s %8s %8s %10s %8s %8s %11s %11s\n", "folder", "size", "-j1", "-j2", "-j1 / -j2",
+                "cpu -j1", "cpu -j2", "peak -j1", "peak -j2");
     for (const Collection& collection : collections) {
         const fs::path folder = root / "decks";
         fs::create_directories(folder);
@@ -107,7 +111,7 @@ int main(int argc, char** argv)
             fs::copy_file(master, folder / ("deck" + std::to_string(i) + ".pptx"));
         ::sync();
 
-        std::vector<double> single, parallel;
+        std::vector<double> single, parallel, singleCpu, parallelCpu;
         long singlePeak = 0, parallelPeak = 0;
         bool portrait = true;
         for (int round = 0; round < rounds; ++round) {
@@ -116,6 +120,7 @@ int main(int argc, char** argv)
                 const Measurement m = runTool(folder, jobs, portrait);
                 portrait = !portrait;
                 (jobs == 1 ? single : parallel).push_back(m.seconds);
+                (jobs == 1 ? singleCpu : parallelCpu).push_back(m.cpuSeconds);
                 long& peak = jobs == 1 ? singlePeak : parallelPeak;
                 peak = std::max(peak, m.peakKilobytes);
                 ::sync();
@@ -124,8 +129,8 @@ int main(int argc, char** argv)
         const double one = median(single), two = median(parallel);
         char size[32];
         std::snprintf(size, sizeof size, "%.0f KB", static_cast<double>(fs::file_size(master)) / 1024);
-        std::printf("%-50s %10s %9.2fs %9.2fs %11.2fx %9ld KB %7ld KB\n", collection.name.c_str(), size, one, two,
-                    one / two, singlePeak, parallelPeak);
+        std::printf("%-50s %8s %7.2fs %7.2fs %9.2fx %7.2fs %7.2fs %8ld KB %8ld KB\n", collection.name.c_str(), size,
+                    one, two, one / two, median(singleCpu), median(parallelCpu), singlePeak, parallelPeak);
         fs::remove_all(root);
     }
     return 0;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
 #include <optional>
 
@@ -17,6 +18,10 @@ int main(int argc, char** argv)
 {
     // Over a file size limit a write must fail and be reported, not kill the process.
     std::signal(SIGXFSZ, SIG_IGN);
+    // libzip turns every entry's time into a time_t with mktime. With TZ unset glibc looks at
+    // /etc/localtime again on every call, holding a lock all workers share; naming that same zone
+    // lets the calls pass straight through.
+    ::setenv("TZ", ":/etc/localtime", 0);
 
     const auto commandLine = parseCommandLine(argc, argv);
     if (const auto* answer = std::get_if<ImmediateAnswer>(&commandLine)) {
