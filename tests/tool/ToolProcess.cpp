@@ -6,6 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <optional>
 #include <sstream>
 
 namespace veltrano::rotate::testing {
@@ -13,6 +17,35 @@ namespace veltrano::rotate::testing {
 namespace {
 
 constexpr uid_t nobody = 65534;
+
+// A copy of the program where "nobody" can run it (the build folder may lie in a home folder it
+// cannot enter), removed with this object.
+class ProgramForNobody {
+public:
+    ProgramForNobody()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "veltrano-tool-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            return;
+        folder_ = pattern;
+        ::chmod(folder_.c_str(), 0755);
+        const auto copy = folder_ / "veltrano-rotate";
+        std::filesystem::copy_file(VELTRANO_ROTATE_PATH, copy);
+        ::chmod(copy.c_str(), 0755);
+        path_ = copy.string();
+    }
+    ~ProgramForNobody()
+    {
+        std::error_code ignored;
+        if (!folder_.empty())
+            std::filesystem::remove_all(folder_, ignored);
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::filesystem::path folder_;
+    std::string path_ = VELTRANO_ROTATE_PATH;
+};
 
 // Reads both descriptors until each is at its end (a terminal whose other side is closed
 // reports an error instead of the end).
@@ -50,7 +83,11 @@ ToolRun runTool(const std::vector<std::string>& arguments, const ToolRunSettings
     if (settings.errorsOnTerminal ? ::openpty(&errPipe[0], &errPipe[1], nullptr, nullptr, nullptr) != 0
                                   : ::pipe(errPipe) != 0)
         return run;
-    std::vector<std::string> command {VELTRANO_ROTATE_PATH};
+    const bool asNobody = settings.asOtherUserWhenRoot && ::geteuid() == 0;
+    std::optional<ProgramForNobody> copy;
+    if (asNobody)
+        copy.emplace();
+    std::vector<std::string> command {copy ? copy->path() : std::string(VELTRANO_ROTATE_PATH)};
     command.insert(command.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& argument : command)
@@ -63,8 +100,7 @@ ToolRun runTool(const std::vector<std::string>& arguments, const ToolRunSettings
         ::dup2(errPipe[1], STDERR_FILENO);
         for (const int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]})
             ::close(fd);
-        if (settings.asOtherUserWhenRoot && ::geteuid() == 0
-            && (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0))
+        if (asNobody && (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0))
             ::_exit(127);
         ::execv(argv[0], argv.data());
         ::_exit(127);
