@@ -56,15 +56,15 @@ public:
         }
     }
 
+    const std::optional<Failure>& failure() const { return failure_; }
+
+private:
     void keep(const Failure& failure)
     {
         if (!failure_)
             failure_ = failure;
     }
 
-    const std::optional<Failure>& failure() const { return failure_; }
-
-private:
     const std::string& path_;
     std::optional<Failure> failure_;
 };

@@ -23,9 +23,9 @@ constexpr const char* beforeExtensions =
     "does.\n"
     "\n"
     "A PATH is a file (taken whatever its name: the content tells its format) or, with -r, a folder:\n"
-    "then every file below it named";
+    "then every file below it with one of these extensions (in any case), in sorted order:\n ";
 constexpr const char* afterExtensions =
-    " (in any case), in sorted order. A file reached by several names is worked on once.\n"
+    "\nA file reached by several names is worked on once.\n"
     "\n"
     "Options:\n"
     "  -p, --portrait      portrait slides (the default)\n"
@@ -45,7 +45,7 @@ constexpr const char* afterExtensions =
     "  failed: FILE: REASON (failure N); with --dry-run \"would re-orient\", \"would refuse\" and\n"
     "  \"would fail\", and the page size before and after. Then a summary:\n"
     "  \"N files: D re-oriented, U already as asked, R refused, F failed\". \"Refused\" files are\n"
-    "  ones the engine does not change (not a presentation, a format it cannot change, protected\n"
+    "  ones Veltrano does not change (not a presentation, a format it cannot change, protected\n"
     "  by a password, signed); \"failed\" ones could not be read or written (damaged, missing,\n"
     "  read-only, unreadable folder). When standard error is a terminal a progress line is shown\n"
     "  there.\n"
