@@ -103,10 +103,11 @@ WindowRound rotateInTheWindow(const std::vector<std::string>& files)
     return round;
 }
 
-// veltrano-rotate over the same files in one process; milliseconds, or a negative value on failure.
+// veltrano-rotate over the same files in one process, one at a time as the window works;
+// milliseconds, or a negative value on failure.
 double rotateWithTheTool(const std::vector<std::string>& files)
 {
-    std::vector<std::string> arguments{VELTRANO_ROTATE_PATH, "--portrait"};
+    std::vector<std::string> arguments{VELTRANO_ROTATE_PATH, "--portrait", "-j1"};
     arguments.insert(arguments.end(), files.begin(), files.end());
     std::vector<char*> argv;
     for (std::string& argument : arguments)

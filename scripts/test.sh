@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs what the tests need, then builds and runs every suite three ways:
-# warnings as errors; under AddressSanitizer and UndefinedBehaviorSanitizer; the fuzzer for a
-# bounded time over the test fixtures.
+# Installs what the tests need, then builds and runs every suite two ways: warnings as errors;
+# under AddressSanitizer and UndefinedBehaviorSanitizer. Then the parallel run of veltrano-rotate
+# under ThreadSanitizer (which cannot be combined with AddressSanitizer), the benchmarks (figures
+# only, never a verdict), the fuzzer for a bounded time over the test fixtures, and the Debian
+# package built, installed, used and removed again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh --test
@@ -19,7 +21,23 @@ cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE interop
 
+echo "== parallel run under ThreadSanitizer"
+# Only what the parallel suite needs: the engine, veltrano-rotate and that suite.
+cmake -S . -B build-tsan -DVELTRANO_GUI=OFF -DVELTRANO_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread >/dev/null
+cmake --build build-tsan -j"$jobs" --target rotate_parallel_tests veltrano-rotate
+TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/tool/tsan.supp" \
+  ctest --test-dir build-tsan --output-on-failure -R '^rotate_parallel_tests$'
+
+echo "== benchmarks"
+build-ci/bench/rotate_tool_bench 3
+build-ci/bench/engine_bench
+build-ci/bench/window_run_bench 1
+
 if [[ -f fuzz/run.sh ]]; then
   echo "== fuzzer"
   fuzz/run.sh "${VELTRANO_FUZZ_SECONDS:-120}"
 fi
+
+echo "== the Debian package"
+scripts/package-check.sh

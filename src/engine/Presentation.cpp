@@ -1,6 +1,7 @@
 #include "engine/Presentation.h"
 
 #include "engine/EngineFailure.h"
+#include "engine/package/AtomicWriter.h"
 #include "engine/package/SourceFile.h"
 
 #include <filesystem>
@@ -57,10 +58,8 @@ void Presentation::Save()
     Deck& current = deck();
     if (pending_ == current.layout())
         return;
-    if (auto refusal = current.whyUnchangeable())
+    if (auto refusal = refusalBeforeWriting(current))
         throw *refusal;
-    if (changedBehindOurBack_)
-        throw changedByAnotherProgram(fileName_);
     try {
         current.save(pending_);
     } catch (...) {
@@ -75,6 +74,31 @@ void Presentation::Save()
     // a change by another program in between is refused then, as if it had stayed open.
     deck_.reset();
     rememberFileState();
+}
+
+std::optional<Failure> Presentation::refusalBeforeWriting(const Deck& current) const
+{
+    if (auto refusal = current.whyUnchangeable())
+        return refusal;
+    if (changedBehindOurBack_)
+        return changedByAnotherProgram(fileName_);
+    return std::nullopt;
+}
+
+Presentation::SavePreview Presentation::previewSave()
+{
+    Deck& current = deck();
+    if (pending_ == current.layout())
+        return {};
+    if (auto refusal = refusalBeforeWriting(current))
+        return {true, refusal};
+    // Save checks this in the package layer, just before it writes.
+    try {
+        requireWritable(SourceFile(fileName_));
+    } catch (const Failure& failure) {
+        return {true, failure};
+    }
+    return {true, std::nullopt};
 }
 
 void Presentation::Close()

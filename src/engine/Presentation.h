@@ -26,6 +26,15 @@ public:
     void Save();
     void Close();
 
+    // What Save would do now, found without writing anything (a dry run): whether it has anything
+    // to write and, if so, the failure it would report before writing (protected, signed, changed
+    // by another program, read-only file or folder). Failures while writing cannot be foreseen.
+    struct SavePreview {
+        bool writes = false;
+        std::optional<Failure> refusal;
+    };
+    SavePreview previewSave();
+
     // The absolute path of the file as it was named (a symbolic link stays the link's path).
     const std::string& FullName() const;
 
@@ -35,6 +44,7 @@ private:
     void requireOpen() const;
     // The deck of the file as it is now; after a Save, the file opened again.
     Deck& deck();
+    std::optional<Failure> refusalBeforeWriting(const Deck& current) const;
 
     std::string fileName_;
     std::string fullName_;

@@ -344,6 +344,62 @@ TEST(PageSetUp, SaveAfterAnotherProgramReplacedTheSavedFileIsRefused)
     EXPECT_TRUE(readFile(deck) == replaced) << "the other program's file was overwritten";
 }
 
+// A dry run asks previewSave: it must write nothing and foresee exactly what Save then does.
+TEST(PageSetUp, PreviewOfASaveForeseesItWithoutWriting)
+{
+    DeckRecipe tall;
+    std::swap(tall.slideWidth, tall.slideHeight);
+    DeckRecipe signedDeck = testing::widescreen();
+    signedDeck.signature = true;
+    DeckRecipe protectedDeck = testing::widescreen();
+    protectedDeck.modifyVerifier = true;
+    struct Case {
+        const char* name;
+        DeckRecipe recipe;
+        bool readOnly;
+        bool writes;
+        int refusal;  // 0: none
+    };
+    const Case cases[] = {
+        {"to turn", testing::widescreen(), false, true, 0},
+        {"already as asked", tall, false, false, 0},
+        {"already as asked, read-only", tall, true, false, 0},
+        {"read-only", testing::widescreen(), true, true, failure::PermissionDenied},
+        {"signed", signedDeck, false, true, failure::DigitallySigned},
+        {"protected", protectedDeck, false, true, failure::ProtectedAgainstChanges},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder scratch;
+        const std::string deck = scratch.file("deck.pptx");
+        testing::buildDeck(deck, c.recipe);
+        if (c.readOnly)
+            ::chmod(deck.c_str(), 0444);
+        const std::string before = readFile(deck);
+
+        Application application;
+        const auto presentation = application.Presentations().Open(deck);
+        const auto pageSetup = presentation->PageSetup();
+        pageSetup->SlideSize(1);
+        pageSetup->SlideOrientation(portrait);
+        pageSetup->NotesOrientation(portrait);
+        const auto preview = presentation->previewSave();
+        EXPECT_TRUE(readFile(deck) == before) << "the preview wrote";
+        EXPECT_EQ(scratch.names(), std::vector<std::string> {"deck.pptx"});
+        EXPECT_EQ(preview.writes, c.writes);
+        EXPECT_EQ(preview.refusal ? preview.refusal->number() : 0, c.refusal);
+
+        int refusedWith = 0;
+        try {
+            presentation->Save();
+        } catch (const Failure& failure) {
+            refusedWith = failure.number();
+        }
+        EXPECT_EQ(refusedWith, c.refusal);
+        EXPECT_EQ(readFile(deck) != before, c.writes && c.refusal == 0);
+    }
+}
+
 // A carriage return written as a character reference is part of the text; written back raw, every
 // reader would see a line feed instead.
 TEST(PageSetUp, RewrittenPartsKeepTheirTextAsReadersSeeIt)

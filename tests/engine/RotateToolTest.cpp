@@ -1,4 +1,5 @@
 // veltrano-rotate as a user runs it: one line per file, exit status 0 only when all were done.
+// Folders, jobs, dry run and JSON are tested in tests/tool.
 #include "DeckBuilder.h"
 #include "DeckChecks.h"
 #include "Process.h"
@@ -28,10 +29,11 @@ TEST(RotateTool, ReorientsEachFileAndReportsEveryFailure)
 
     const auto result = runProgram({VELTRANO_ROTATE_PATH, wide, legacy, classic, binary});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.output, "done: " + wide + "\nfailed: " + legacy + ": The file \"" + legacy
+    EXPECT_EQ(result.output, "re-oriented: " + wide + "\nrefused: " + legacy + ": The file \"" + legacy
                                  + "\" is in the format of PowerPoint 95 or older, which Veltrano cannot change. "
-                                   "Save it as .pptx first. (failure 31002)\ndone: "
-                                 + classic + "\ndone: " + binary + "\n");
+                                   "Save it as .pptx first. (failure 31002)\nre-oriented: "
+                                 + classic + "\nre-oriented: " + binary
+                                 + "\n4 files: 3 re-oriented, 0 already as asked, 1 refused, 0 failed\n");
     for (const std::string& deck : {wide, classic}) {
         const auto sizes = testing::pageSizesOnDisk(deck);
         EXPECT_EQ(sizes.slideWidth, 6858000);
@@ -41,7 +43,8 @@ TEST(RotateTool, ReorientsEachFileAndReportsEveryFailure)
     const auto back = runProgram({VELTRANO_ROTATE_PATH, "--landscape", wide, classic});
     EXPECT_EQ(back.exitCode, 0) << back.output;
     EXPECT_EQ(testing::pageSizesOnDisk(wide).slideWidth, 9144000);
-    EXPECT_EQ(testing::pageSizesOnDisk(wide).notesWidth, 9144000);
+    // Notes stay portrait, as the window's run leaves them.
+    EXPECT_EQ(testing::pageSizesOnDisk(wide).notesWidth, 6858000);
 }
 
 TEST(RotateTool, RefusesToRunWithoutFilesOrWithUnknownOptions)

@@ -1,114 +1,43 @@
-// veltrano-rotate: re-orients presentation files in place, through the same object-model calls
-// the batch run makes (open, page set-up, save, close, quit).
-#include "engine/Application.h"
-#include "engine/PageSetup.h"
+// veltrano-rotate: re-orients presentation files in place, many at a time, through the same
+// object-model calls and page set-up as the window's run.
+#include "FileCollection.h"
+#include "Options.h"
+#include "Progress.h"
+#include "Run.h"
+
+#include <unistd.h>
 
 #include <csignal>
-#include <exception>
-#include <new>
-#include <cstring>
+#include <cstdlib>
 #include <iostream>
-#include <string>
-#include <vector>
+#include <optional>
 
-namespace {
-
-using veltrano::Failure;
-using veltrano::engine::Application;
-using veltrano::engine::PageSetup;
-
-constexpr const char* usage =
-    "Usage: veltrano-rotate [--portrait | --landscape] FILE...\n"
-    "Gives every FILE the on-screen 4:3 page set-up, first slide number 1 and portrait (the\n"
-    "default) or landscape slides and notes, and saves it in place. Prints one line per file;\n"
-    "exits with 0 only when every file was done.\n";
-
-void report(const std::string& file, const Failure& failure)
-{
-    std::cout << "failed: " << file << ": " << failure.description() << " (failure " << failure.number() << ")\n";
-}
-
-// One file, as the batch run does it: a failure is reported and the remaining steps still run,
-// so the file is closed and the application quit whatever happened.
-bool rotate(const std::string& file, int orientation)
-{
-    Application application;
-    bool done = true;
-    const auto fail = [&](const Failure& failure) {
-        if (done)
-            report(file, failure);
-        done = false;
-    };
-    // Anything unexpected is reported against this file too, so the next files still get their turn.
-    const auto step = [&](auto&& action) {
-        try {
-            action();
-        } catch (const Failure& failure) {
-            fail(failure);
-        } catch (const std::bad_alloc&) {
-            fail(Failure(7, "The file \"" + file + "\" needs more memory than is available."));
-        } catch (const std::exception& error) {
-            fail(Failure(51, "The file \"" + file + "\" could not be handled: " + error.what()));
-        }
-    };
-    std::shared_ptr<veltrano::engine::Presentation> presentation;
-    step([&] {
-        application.Visible(true);
-        application.Presentations().Open(file);
-        presentation = application.ActivePresentation();
-    });
-    if (presentation) {
-        step([&] {
-            const std::shared_ptr<PageSetup> pageSetup = presentation->PageSetup();
-            pageSetup->SlideSize(PageSetup::ppSlideSizeOnScreen);
-            pageSetup->FirstSlideNumber(1);
-            pageSetup->SlideOrientation(orientation);
-            pageSetup->NotesOrientation(orientation);
-            presentation->Save();
-        });
-        step([&] { presentation->Close(); });
-    }
-    step([&] { application.Quit(); });
-    if (done)
-        std::cout << "done: " << file << "\n";
-    return done;
-}
-
-}  // namespace
+using namespace veltrano::rotate;
 
 int main(int argc, char** argv)
 {
     // Over a file size limit a write must fail and be reported, not kill the process.
     std::signal(SIGXFSZ, SIG_IGN);
+    // libzip turns every entry's time into a time_t with mktime. With TZ unset glibc looks at
+    // /etc/localtime again on every call, holding a lock all workers share; naming that same zone
+    // lets the calls pass straight through.
+    ::setenv("TZ", ":/etc/localtime", 0);
 
-    int orientation = PageSetup::msoOrientationVertical;
-    std::vector<std::string> files;
-    bool options = true;
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        if (options && argument == "--") {
-            options = false;
-        } else if (options && argument == "--portrait") {
-            orientation = PageSetup::msoOrientationVertical;
-        } else if (options && argument == "--landscape") {
-            orientation = PageSetup::msoOrientationHorizontal;
-        } else if (options && (argument == "--help" || argument == "-h")) {
-            std::cout << usage;
-            return 0;
-        } else if (options && argument.size() > 1 && argument[0] == '-') {
-            std::cerr << "veltrano-rotate: unknown option " << argument << "\n" << usage;
-            return 2;
-        } else {
-            files.push_back(argument);
-        }
+    const auto commandLine = parseCommandLine(argc, argv);
+    if (const auto* answer = std::get_if<ImmediateAnswer>(&commandLine)) {
+        (answer->exitCode == exitAllDone ? std::cout : std::cerr) << answer->text;
+        return answer->exitCode;
     }
-    if (files.empty()) {
-        std::cerr << usage;
-        return 2;
-    }
-    bool allDone = true;
-    for (const std::string& file : files)
-        allDone = rotate(file, orientation) && allDone;
+    const Options& options = std::get<Options>(commandLine);
+
+    const std::vector<Entry> entries = collectEntries(options.paths, {options.recursive, options.followLinks});
+    std::optional<Progress> progress;
+    if (::isatty(STDERR_FILENO))
+        progress.emplace(std::cerr, entries.size());
+    const Tally tally = runEntries(entries, options,
+                                   {std::cout, progress ? &*progress : nullptr, ::isatty(STDOUT_FILENO) == 1});
     std::cout.flush();
-    return allDone ? 0 : 1;
+    // With --json standard output holds nothing but the files' objects.
+    (options.json ? std::cerr : std::cout) << summaryLine(tally, options.dryRun) << std::endl;
+    return tally.allDone() ? exitAllDone : exitSomeNotDone;
 }

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -52,7 +53,8 @@ std::string randomSuffix()
 {
     unsigned char bytes[6] = {};
     if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
-        static unsigned counter = 0;
+        // Atomic: workers of one process save side by side.
+        static std::atomic<unsigned> counter = 0;
         const unsigned mix = static_cast<unsigned>(::getpid()) * 2654435761u + ++counter;
         for (std::size_t i = 0; i < sizeof bytes; ++i)
             bytes[i] = static_cast<unsigned char>(mix >> (i * 5));

@@ -1,0 +1,153 @@
+#include "Options.h"
+
+#include "Extensions.h"
+
+#include <getopt.h>
+#include <sched.h>
+
+#include <charconv>
+#include <string_view>
+
+namespace veltrano::rotate {
+
+namespace {
+
+constexpr unsigned maximumJobs = 1024;
+
+constexpr const char* usageLine = "Usage: veltrano-rotate [OPTIONS] PATH...\n";
+
+// The help after the usage line; the extensions go between `beforeExtensions` and the rest.
+constexpr const char* beforeExtensions =
+    "Gives every presentation the on-screen 4:3 page set-up, first slide number 1, portrait (the\n"
+    "default) or landscape slides and portrait notes, and saves it in place, as Veltrano's window\n"
+    "does.\n"
+    "\n"
+    "A PATH is a file (taken whatever its name: the content tells its format) or, with -r, a folder:\n"
+    "then every file below it with one of these extensions (in any case), in sorted order:\n ";
+constexpr const char* afterExtensions =
+    "\nA file reached by several names is worked on once.\n"
+    "\n"
+    "Options:\n"
+    "  -p, --portrait      portrait slides (the default)\n"
+    "  -l, --landscape     landscape slides\n"
+    "  -r, --recursive     work on the presentations in folders and all their subfolders\n"
+    "      --follow-links  follow symbolic links to folders inside a folder (each folder is\n"
+    "                      walked once, so a loop ends)\n"
+    "  -j, --jobs N        work on N files at a time (default: the number of processors)\n"
+    "  -n, --dry-run       open every file and print what would change; write nothing\n"
+    "      --json          print one JSON object per file instead of a line of text; the summary\n"
+    "                      goes to standard error\n"
+    "  -h, --help          print this help\n"
+    "      --version       print the version\n"
+    "\n"
+    "Output: one line per file on standard output, in the order above, whatever --jobs is:\n"
+    "  re-oriented: FILE / already as asked: FILE / refused: FILE: REASON (failure N) /\n"
+    "  failed: FILE: REASON (failure N); with --dry-run \"would re-orient\", \"would refuse\" and\n"
+    "  \"would fail\", and the page size before and after. Then a summary:\n"
+    "  \"N files: D re-oriented, U already as asked, R refused, F failed\". \"Refused\" files are\n"
+    "  ones Veltrano does not change (not a presentation, a format it cannot change, protected\n"
+    "  by a password, signed); \"failed\" ones could not be read or written (damaged, missing,\n"
+    "  read-only, unreadable folder). When standard error is a terminal a progress line is shown\n"
+    "  there.\n"
+    "\n"
+    "Exit status: 0 every file re-oriented or already as asked (with --dry-run: would be),\n"
+    "1 some files not done, 2 bad usage.\n";
+
+std::string helpText()
+{
+    std::string text = std::string(usageLine) + beforeExtensions;
+    const auto& extensions = presentationExtensions();
+    for (std::size_t i = 0; i < extensions.size(); ++i)
+        text += (i == 0 ? " ." : i + 1 == extensions.size() ? " or ." : ", .") + extensions[i];
+    return text + afterExtensions;
+}
+
+ImmediateAnswer usageError(const std::string& problem)
+{
+    return {exitBadUsage, "veltrano-rotate: " + problem + "\n" + usageLine + "Try 'veltrano-rotate --help'.\n"};
+}
+
+bool parseJobs(std::string_view text, unsigned& jobs)
+{
+    unsigned value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > maximumJobs)
+        return false;
+    jobs = value;
+    return true;
+}
+
+enum LongOnly { followLinksOption = 256, jsonOption, versionOption };
+
+}  // namespace
+
+unsigned availableProcessors()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return static_cast<unsigned>(CPU_COUNT(&set));
+    return 1;
+}
+
+std::variant<Options, ImmediateAnswer> parseCommandLine(int argc, char** argv)
+{
+    static const option longOptions[] = {
+        {"portrait", no_argument, nullptr, 'p'},   {"landscape", no_argument, nullptr, 'l'},
+        {"recursive", no_argument, nullptr, 'r'},  {"follow-links", no_argument, nullptr, followLinksOption},
+        {"jobs", required_argument, nullptr, 'j'}, {"dry-run", no_argument, nullptr, 'n'},
+        {"json", no_argument, nullptr, jsonOption}, {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, versionOption}, {nullptr, 0, nullptr, 0},
+    };
+    Options options;
+    options.jobs = availableProcessors();
+    // getopt keeps its place in globals: start afresh, and report problems ourselves.
+    optind = 0;
+    opterr = 0;
+    int option;
+    while ((option = getopt_long(argc, argv, ":plrj:nh", longOptions, nullptr)) != -1) {
+        switch (option) {
+        case 'p':
+            options.slideOrientation = 2;
+            break;
+        case 'l':
+            options.slideOrientation = 1;
+            break;
+        case 'r':
+            options.recursive = true;
+            break;
+        case followLinksOption:
+            options.followLinks = true;
+            break;
+        case 'j':
+            if (!parseJobs(optarg, options.jobs))
+                return usageError("--jobs takes a whole number from 1 to " + std::to_string(maximumJobs) + ", not '"
+                                  + optarg + "'");
+            break;
+        case 'n':
+            options.dryRun = true;
+            break;
+        case jsonOption:
+            options.json = true;
+            break;
+        case 'h':
+            return ImmediateAnswer {exitAllDone, helpText()};
+        case versionOption:
+            return ImmediateAnswer {exitAllDone, "veltrano-rotate " VELTRANO_VERSION "\n"};
+        case ':':
+            return usageError("-j (--jobs) needs a value");
+        default:
+            // optopt names an unknown letter of a bundle (-rx); an unknown long option is the
+            // argument just read.
+            return usageError("unknown option "
+                              + (optopt != 0 ? std::string("-") + static_cast<char>(optopt) : argv[optind - 1]));
+        }
+    }
+    for (int i = optind; i < argc; ++i)
+        options.paths.emplace_back(argv[i]);
+    if (options.paths.empty())
+        return usageError("no file or folder given");
+    return options;
+}
+
+}  // namespace veltrano::rotate
