@@ -20,7 +20,9 @@ trap 'DEBIAN_FRONTEND=noninteractive $sudo apt-get remove -y -qq veltrano >/dev/
 
 desktop-file-validate /usr/share/applications/example.veltrano.Veltrano.desktop
 appstreamcli validate --no-net /usr/share/metainfo/example.veltrano.Veltrano.metainfo.xml
-man -w veltrano-rotate >/dev/null
+# Minimal images keep dpkg from unpacking manuals; the package must carry the page either way.
+dpkg-deb --contents "$package" | grep 'usr/share/man/man1/veltrano-rotate\.1' >/dev/null
+[[ ! -e /usr/share/man/man1/veltrano-rotate.1 ]] || man -w veltrano-rotate >/dev/null
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"; DEBIAN_FRONTEND=noninteractive $sudo apt-get remove -y -qq veltrano >/dev/null' EXIT
@@ -30,7 +32,7 @@ chmod u+w "$work"/*.pptx
 
 # The installed command-line tool.
 veltrano-rotate --portrait "$work/cli.pptx"
-unzip -p "$work/cli.pptx" ppt/presentation.xml | grep -q '<p:sldSz cx="6858000" cy="9144000"'
+unzip -p "$work/cli.pptx" ppt/presentation.xml | grep '<p:sldSz cx="6858000" cy="9144000"' >/dev/null
 
 # The installed window, started from bin/ with the deck as its argument as a file manager does:
 # the deck is listed, "Change Landscape To Portrait" and "Start Rotating" re-orient it.
@@ -55,6 +57,6 @@ XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" xvfb-run --auto-server
     sleep 0.5
     kill "$program" 2>/dev/null || true
   ' check "$work/window.pptx"
-unzip -p "$work/window.pptx" ppt/presentation.xml | grep -q '<p:sldSz cx="6858000" cy="9144000"' \
+unzip -p "$work/window.pptx" ppt/presentation.xml | grep '<p:sldSz cx="6858000" cy="9144000"' >/dev/null \
   || { echo "package-check: the deck given to the installed window was not re-oriented" >&2; exit 1; }
 echo "== the installed package works"
