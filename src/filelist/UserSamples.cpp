@@ -45,7 +45,8 @@ QString SamplesFolderForUser(const QString& shippedFolder, const QString& dataFo
     if (!QFileInfo(shippedFolder).isDir() || userMayChange(shippedFolder) || dataFolder.isEmpty())
         return shippedFolder;
     const QString userCopy = dataFolder + QStringLiteral("/veltrano/Samples");
-    if (QFileInfo::exists(userCopy) || copyFolder(shippedFolder, userCopy))
+    // Another start may have made the copy while this one was copying: that copy is as good.
+    if (QFileInfo::exists(userCopy) || copyFolder(shippedFolder, userCopy) || QFileInfo::exists(userCopy))
         return userCopy;
     return shippedFolder;
 }
