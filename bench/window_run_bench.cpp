@@ -8,6 +8,7 @@
 #include "app/ApplicationTitle.h"
 #include "app/Form1.h"
 #include "app/ProgramEnd.h"
+#include "engine/ProcessSetup.h"
 #include "platform/AutomationRegistry.h"
 #include "platform/EngineAutomationServer.h"
 #include "platform/testing/MemorySettingsStore.h"
@@ -130,6 +131,7 @@ double rotateWithTheTool(const std::vector<std::string>& files)
 
 int main(int argc, char** argv)
 {
+    engine::prepareProcessForEngine();  // as the program's main does
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);

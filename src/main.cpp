@@ -1,5 +1,6 @@
 #include "app/Form1.h"
 #include "app/ProgramEnd.h"
+#include "engine/ProcessSetup.h"
 #include "filelist/SampleFiles.h"
 #include "filelist/StartArguments.h"
 #include "filelist/UserSamples.h"
@@ -16,6 +17,7 @@ using namespace veltrano;
 
 int main(int argc, char* argv[])
 {
+    engine::prepareProcessForEngine();
     QApplication application(argc, argv);
 
     platform::QtPrompts prompts;

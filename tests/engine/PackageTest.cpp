@@ -3,6 +3,7 @@
 #include "ZipFixture.h"
 
 #include "engine/EngineFailure.h"
+#include "engine/ProcessSetup.h"
 #include "engine/package/SourceFile.h"
 #include "engine/package/ZipPackage.h"
 
@@ -186,7 +187,7 @@ TEST_F(PackageSave, RefusedSaveLeavesTheOriginalAndNoTemporaryFile)
 }
 
 // A write that fails part-way: the file size limit is hit while the new archive is written.
-// With SIGXFSZ ignored the save fails with "disk full"; with its default action the process is
+// With SIGXFSZ ignored (as the programs' set-up does) the save fails with "disk full"; with its default action the process is
 // killed mid-write. Either way the original stays as it was and no temporary file is left.
 TEST_F(PackageSave, WriteCutShortLeavesTheOriginal)
 {
@@ -196,7 +197,11 @@ TEST_F(PackageSave, WriteCutShortLeavesTheOriginal)
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            std::signal(SIGXFSZ, ignoreSignal ? SIG_IGN : SIG_DFL);
+            // The programs' own set-up is what ignores it.
+            if (ignoreSignal)
+                prepareProcessForEngine();
+            else
+                std::signal(SIGXFSZ, SIG_DFL);
             const rlimit limit {100000, 100000};
             ::setrlimit(RLIMIT_FSIZE, &limit);
             const int number = failureNumberOf([&] { openPackage(deck)->save({{"content.xml", "<doc>new</doc>"}}); });

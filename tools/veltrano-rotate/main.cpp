@@ -4,11 +4,10 @@
 #include "Options.h"
 #include "Progress.h"
 #include "Run.h"
+#include "engine/ProcessSetup.h"
 
 #include <unistd.h>
 
-#include <csignal>
-#include <cstdlib>
 #include <iostream>
 #include <optional>
 
@@ -16,12 +15,7 @@ using namespace veltrano::rotate;
 
 int main(int argc, char** argv)
 {
-    // Over a file size limit a write must fail and be reported, not kill the process.
-    std::signal(SIGXFSZ, SIG_IGN);
-    // libzip turns every entry's time into a time_t with mktime. With TZ unset glibc looks at
-    // /etc/localtime again on every call, holding a lock all workers share; naming that same zone
-    // lets the calls pass straight through.
-    ::setenv("TZ", ":/etc/localtime", 0);
+    veltrano::engine::prepareProcessForEngine();
 
     const auto commandLine = parseCommandLine(argc, argv);
     if (const auto* answer = std::get_if<ImmediateAnswer>(&commandLine)) {
