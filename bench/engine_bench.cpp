@@ -5,6 +5,7 @@
 // client for all files). For the real decks it also prints an atomic replace by a plain copy, the
 // CPU time of a save and where a save's time goes; last, the targets and whether they were met.
 // `engine_bench --corpus` measures only the real decks.
+#include "Median.h"
 #include "BatchRun.h"
 #include "DeckBuilder.h"
 #include "SaveBreakdown.h"
@@ -40,12 +41,7 @@ using veltrano::engine::PageSetup;
 using veltrano::engine::testing::DeckRecipe;
 using Clock = std::chrono::steady_clock;
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
+using veltrano::bench::median;
 
 // The I/O floor: read the file, write a copy, flush it to disk (as a save does).
 void copyAndSync(const std::string& from, const std::string& to)

@@ -2,6 +2,7 @@
 // the window runs it (a shown list, the pending-message pauses of the walk), against `find TREE
 // -type f` over the same tree in the same run. Prints medians, their ratio, peak memory, and the
 // intake's time for 10,000 and 50,000 files to show that listing stays linear.
+#include "Median.h"
 #include "filelist/AddFolderIntake.h"
 #include "filelist/FileList.h"
 #include "platform/testing/MemorySettingsStore.h"
@@ -51,11 +52,7 @@ int makeTree(const QString& root, int topFolders)
     return files;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using veltrano::bench::median;
 
 template <typename Work>
 double secondsOf(Work work)

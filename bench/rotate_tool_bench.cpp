@@ -3,6 +3,7 @@
 // each, their ratio (the speed-up of -j2), the median processor time of each (where the wall
 // time goes beyond it, the run waited for the disk) and the peak memory of each run. Every run turns the
 // decks the other way from the run before, so every run re-orients every file.
+#include "Median.h"
 #include "DeckBuilder.h"
 
 #include <fcntl.h>
@@ -29,12 +30,7 @@ struct Measurement {
     long peakKilobytes = 0;
 };
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
+using veltrano::bench::median;
 
 // Runs veltrano-rotate over `folder`, its output thrown away; exits the benchmark when the run
 // did not re-orient every file.

@@ -3,6 +3,7 @@
 // scripted. Prints the median time per file over several rounds of 300 copies of a 50-slide
 // deck, its ratio to veltrano-rotate on the same files in the same run, and the longest time the
 // window went without a pause (how long it can look frozen).
+#include "Median.h"
 #include "DeckBuilder.h"
 
 #include "app/ApplicationTitle.h"
@@ -40,12 +41,7 @@ using namespace veltrano;
 
 constexpr int FilesPerRound = 300;
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
+using veltrano::bench::median;
 
 double millisecondsSince(Clock::time_point start)
 {
