@@ -19,7 +19,6 @@ namespace veltrano::rotation {
 namespace {
 constexpr int DivisionByZero = 11;
 constexpr int ppSlideSizeOnScreen = 1;
-constexpr int msoOrientationVertical = 2;
 }  // namespace
 
 using app::Flow;
@@ -74,7 +73,7 @@ void BatchRotationRun::PushButton7_Click(SlideOrientation orientation)
         {126, [&] { pageSetup->SlideSize(ppSlideSizeOnScreen); }},
         {128, [&] { pageSetup->FirstSlideNumber(1); }},
         {130, [&] { pageSetup->SlideOrientation(orientation); }},
-        {132, [&] { pageSetup->NotesOrientation(msoOrientationVertical); }},
+        {132, [&] { pageSetup->NotesOrientation(Portrait); }},
         // Released even when the write before failed, so that no later file reaches this one.
         {app::Unnumbered, [&] { pageSetup.release(); }},
         {134, [&] { presentation->Save(); }},
