@@ -219,6 +219,59 @@ TEST_F(PackageSave, WriteCutShortLeavesTheOriginal)
     }
 }
 
+// Archives as other programs write them. Untouched entries keep every byte (header, data,
+// descriptor, extra fields, comments) wherever they lie, the directory keeps its order and the
+// archive its comment; bytes before the first entry are not an entry and need not stay.
+TEST(PackageSaveLayouts, KeepsUntouchedEntriesByteForByteWhateverTheLayout)
+{
+    using Descriptor = testing::HandEntry::Descriptor;
+    const std::string extra("UT\x05\x00\x01\x00\x00\x00\x5a", 9);
+    const std::vector<testing::HandEntry> entries = {
+        {"[Content_Types].xml", "<Types/>", Descriptor::WithSignature, extra, extra, "first"},
+        {"ppt/presentation.xml", "<old/>", Descriptor::WithoutSignature, "", "", ""},
+        {"ppt/media/image1.png", incompressible(70000), Descriptor::None, "", "", ""},
+        {"docProps/app.xml", "<app/>", Descriptor::WithoutSignature, "", extra, "last"},
+    };
+    struct Case {
+        const char* what;
+        testing::HandZip zip;
+        bool entriesStayAsTheyLie;
+    };
+    const Case cases[] = {
+        {"in directory order", {entries, {}, "", "archive comment"}, true},
+        {"in another order than the directory", {entries, {2, 0, 3, 1}, "", ""}, true},
+        {"after bytes that are no entry", {entries, {}, std::string(1000, 'x'), "c"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder scratch;
+        const std::string deck = scratch.file("deck.pptx");
+        const std::vector<std::string> lying = testing::writeHandZip(deck, c.zip);
+        ASSERT_TRUE(testing::isConsistentZip(deck));
+
+        openPackage(deck)->save({{"ppt/presentation.xml", "<new/>"}});
+
+        EXPECT_TRUE(testing::isConsistentZip(deck));
+        const auto after = testing::rawEntries(deck);
+        ASSERT_EQ(after.size(), entries.size());
+        const std::string file = readFile(deck);
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            EXPECT_EQ(after[i].name, entries[i].name);
+            if (i == 1)
+                continue;
+            EXPECT_TRUE(testing::entryBytes(deck, entries[i].name) == entries[i].bytes) << entries[i].name;
+            if (c.entriesStayAsTheyLie) {
+                EXPECT_NE(file.find(lying[i]), std::string::npos) << entries[i].name << " was rewritten";
+            }
+        }
+        EXPECT_EQ(testing::entryBytes(deck, "ppt/presentation.xml"), "<new/>");
+        EXPECT_EQ(testing::archiveComment(deck), c.zip.comment);
+        EXPECT_EQ(testing::entryComment(deck, "[Content_Types].xml"), "first");
+        EXPECT_EQ(testing::entryComment(deck, "docProps/app.xml"), "last");
+        EXPECT_EQ(scratch.names(), std::vector<std::string>{"deck.pptx"});
+    }
+}
+
 TEST(PackageRead, RefusesPartsBeyondTheLimitsAndBrokenArchives)
 {
     ScratchFolder scratch;

@@ -2,6 +2,8 @@
 
 #include <zip.h>
 
+#include <cstdint>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 
@@ -36,7 +38,118 @@ std::string readEntry(zip_t* archive, zip_uint64_t index, zip_flags_t flags)
     return bytes;
 }
 
+std::uint32_t crc32(const std::string& bytes)
+{
+    std::uint32_t crc = 0xffffffff;
+    for (const unsigned char byte : bytes) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1)));
+    }
+    return ~crc;
+}
+
+void put16(std::string& out, std::size_t value)
+{
+    out += static_cast<char>(value & 0xff);
+    out += static_cast<char>((value >> 8) & 0xff);
+}
+
+void put32(std::string& out, std::size_t value)
+{
+    put16(out, value & 0xffff);
+    put16(out, (value >> 16) & 0xffff);
+}
+
 }  // namespace
+
+std::vector<std::string> writeHandZip(const std::string& path, const HandZip& zip)
+{
+    std::vector<std::size_t> order = zip.fileOrder;
+    for (std::size_t i = 0; order.size() < zip.entries.size(); ++i)
+        order.push_back(i);
+    std::string file = zip.prefix;
+    std::vector<std::size_t> offsets(zip.entries.size());
+    std::vector<std::string> inFile(zip.entries.size());
+    for (const std::size_t i : order) {
+        const HandEntry& entry = zip.entries[i];
+        const bool described = entry.descriptor != HandEntry::Descriptor::None;
+        const std::uint32_t crc = crc32(entry.bytes);
+        std::string bytes;
+        put32(bytes, 0x04034b50);
+        put16(bytes, 20);
+        put16(bytes, described ? 8 : 0);
+        put16(bytes, 0);  // stored
+        put32(bytes, 0x5a8d4c21);
+        put32(bytes, described ? 0 : crc);
+        put32(bytes, described ? 0 : entry.bytes.size());
+        put32(bytes, described ? 0 : entry.bytes.size());
+        put16(bytes, entry.name.size());
+        put16(bytes, entry.localExtra.size());
+        bytes += entry.name + entry.localExtra + entry.bytes;
+        if (entry.descriptor == HandEntry::Descriptor::WithSignature)
+            put32(bytes, 0x08074b50);
+        if (described) {
+            put32(bytes, crc);
+            put32(bytes, entry.bytes.size());
+            put32(bytes, entry.bytes.size());
+        }
+        offsets[i] = file.size();
+        inFile[i] = bytes;
+        file += bytes;
+    }
+    std::string directory;
+    for (std::size_t i = 0; i < zip.entries.size(); ++i) {
+        const HandEntry& entry = zip.entries[i];
+        put32(directory, 0x02014b50);
+        put16(directory, 0x031e);
+        put16(directory, 20);
+        put16(directory, entry.descriptor != HandEntry::Descriptor::None ? 8 : 0);
+        put16(directory, 0);
+        put32(directory, 0x5a8d4c21);
+        put32(directory, crc32(entry.bytes));
+        put32(directory, entry.bytes.size());
+        put32(directory, entry.bytes.size());
+        put16(directory, entry.name.size());
+        put16(directory, entry.centralExtra.size());
+        put16(directory, entry.comment.size());
+        put16(directory, 0);
+        put16(directory, 0);
+        put32(directory, 0100644u << 16);
+        put32(directory, offsets[i]);
+        directory += entry.name + entry.centralExtra + entry.comment;
+    }
+    const std::size_t directoryOffset = file.size();
+    file += directory;
+    put32(file, 0x06054b50);
+    put32(file, 0);
+    put16(file, zip.entries.size());
+    put16(file, zip.entries.size());
+    put32(file, directory.size());
+    put32(file, directoryOffset);
+    put16(file, zip.comment.size());
+    file += zip.comment;
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << file;
+    return inFile;
+}
+
+std::string archiveComment(const std::string& path)
+{
+    Archive archive = openForReading(path);
+    int length = 0;
+    const char* comment = zip_get_archive_comment(archive.get(), &length, ZIP_FL_ENC_RAW);
+    return comment == nullptr ? "" : std::string(comment, static_cast<std::size_t>(length));
+}
+
+std::string entryComment(const std::string& path, const std::string& name)
+{
+    Archive archive = openForReading(path);
+    const zip_int64_t index = zip_name_locate(archive.get(), name.c_str(), 0);
+    zip_uint32_t length = 0;
+    const char* comment =
+        index < 0 ? nullptr : zip_file_get_comment(archive.get(), static_cast<zip_uint64_t>(index), &length, ZIP_FL_ENC_RAW);
+    return comment == nullptr ? "" : std::string(comment, length);
+}
 
 void writeZip(const std::string& path, const std::vector<ZipEntry>& entries)
 {

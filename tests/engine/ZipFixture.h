@@ -14,6 +14,31 @@ struct ZipEntry {
 // Writes a zip archive with the entries in the given order.
 void writeZip(const std::string& path, const std::vector<ZipEntry>& entries);
 
+// An archive written byte by byte, for layouts libzip does not write: data descriptors, extra
+// fields, comments, entries lying in another order than the directory lists them, bytes before
+// the first entry. Entries are stored.
+struct HandEntry {
+    std::string name;
+    std::string bytes;
+    enum class Descriptor { None, WithSignature, WithoutSignature } descriptor = Descriptor::None;
+    std::string localExtra;
+    std::string centralExtra;
+    std::string comment;
+};
+struct HandZip {
+    std::vector<HandEntry> entries;      // in directory order
+    std::vector<std::size_t> fileOrder;  // where each lies in the file; empty: directory order
+    std::string prefix;
+    std::string comment;
+};
+// Writes the archive and returns the bytes of each entry as they lie in the file: local header,
+// data and descriptor, in directory order.
+std::vector<std::string> writeHandZip(const std::string& path, const HandZip& zip);
+
+// The archive comment and each entry's comment, as libzip reads them.
+std::string archiveComment(const std::string& path);
+std::string entryComment(const std::string& path, const std::string& name);
+
 // One entry of an archive as it lies in the file: its name, method and compressed bytes.
 struct RawEntry {
     std::string name;

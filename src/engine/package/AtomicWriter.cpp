@@ -164,6 +164,45 @@ void AtomicWriter::write(const void* data, std::size_t size)
     end_ = std::max(end_, position_);
 }
 
+void AtomicWriter::copyFrom(const SourceFile& source, std::uint64_t offset, std::uint64_t size)
+{
+    flush();
+    std::uint64_t done = 0;
+    bool inKernel = true;
+    std::vector<char> buffer;
+    while (done < size) {
+        const std::uint64_t left = size - done;
+        ssize_t n = 0;
+        if (inKernel) {
+            auto from = static_cast<off_t>(offset + done);
+            auto to = static_cast<off_t>(position_ + done);
+            n = ::copy_file_range(source.descriptor(), &from, fd_, &to, static_cast<std::size_t>(left), 0);
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                // Not between these files (another file system, an old kernel): copy it ourselves.
+                if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == EBADF) {
+                    inKernel = false;
+                    continue;
+                }
+                fail(errno, "cannot be written");
+            }
+        } else {
+            buffer.resize(static_cast<std::size_t>(std::min<std::uint64_t>(left, 256 * 1024)));
+            n = static_cast<ssize_t>(source.readAt(offset + done, buffer.data(), buffer.size()));
+            writeAt(position_ + done, buffer.data(), static_cast<std::size_t>(n));
+        }
+        // The original got shorter since it was read: it is not the file it was.
+        if (n == 0) {
+            discard();
+            throw changedByAnotherProgram(original_.path());
+        }
+        done += static_cast<std::uint64_t>(n);
+    }
+    position_ += size;
+    end_ = std::max(end_, position_);
+}
+
 void AtomicWriter::seek(std::int64_t offset, int whence)
 {
     std::int64_t base = 0;

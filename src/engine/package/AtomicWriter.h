@@ -23,6 +23,8 @@ public:
     AtomicWriter& operator=(const AtomicWriter&) = delete;
 
     void write(const void* data, std::size_t size);
+    // Appends `size` bytes of `source` from `offset`, copied in the kernel where the file system can.
+    void copyFrom(const SourceFile& source, std::uint64_t offset, std::uint64_t size);
     void seek(std::int64_t offset, int whence);
     std::uint64_t tell() const { return position_; }
 

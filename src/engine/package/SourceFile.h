@@ -27,6 +27,8 @@ public:
     // Reads up to `size` bytes at `offset`; fewer only at the end of the file.
     std::size_t readAt(std::uint64_t offset, void* buffer, std::size_t size) const;
     std::string readPrefix(std::size_t size) const;
+    // For copies made in the kernel; reads go through `readAt`.
+    int descriptor() const { return fd_; }
 
     // Throws when another program replaced or changed the file since it was opened.
     void requireUnchanged() const;

@@ -5,6 +5,8 @@
 #include "engine/package/DeflatedPart.h"
 #include "engine/package/PartCodec.h"
 #include "engine/package/SourceFile.h"
+#include "engine/package/ZipLayout.h"
+#include "engine/package/ZipRewrite.h"
 
 #include <zip.h>
 
@@ -315,6 +317,20 @@ void ZipPackage::save(const std::map<std::string, std::string>& replacements)
     if (archive_ == nullptr)
         throw Failure(failure::ObjectNotSet, "The file " + quoted(file_->path()) + " is no longer open.");
     requireWritable(*file_);
+    std::map<std::size_t, const std::string*> byIndex;
+    for (const auto& [name, bytes] : replacements) {
+        const auto index = find(name);
+        if (!index)
+            damaged("the part \"" + name + "\" is missing");
+        byIndex[static_cast<std::size_t>(*index)] = &bytes;
+    }
+    // A plain archive is written by copying its untouched entries as they lie in the file;
+    // anything else goes through libzip.
+    if (const auto layout = readZipLayout(*file_, names_); layout && rewriteZip(*file_, *layout, byIndex)) {
+        zip_discard(archive_);
+        archive_ = nullptr;
+        return;
+    }
     PartDeflater deflater;
     for (const auto& [name, bytes] : replacements) {
         const auto index = find(name);

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace veltrano::engine {
+
+class SourceFile;
+
+// Where the entries of a plain zip archive lie in its file, read from its central directory, so
+// that a save can copy the untouched ones as byte ranges. "Plain": one disk, no zip64, nothing
+// before the first entry, the directory right before its end record, every local header at its
+// own offset. Anything else is left to libzip.
+struct ZipLayout {
+    struct Entry {
+        std::string name;           // as the directory spells it, byte for byte
+        std::string record;         // the entry's central directory record, unchanged
+        std::uint64_t offset = 0;   // of its local header
+        std::uint64_t end = 0;      // where the next entry (or the directory) starts
+        std::uint16_t flags = 0;
+        std::uint16_t method = 0;
+        std::uint32_t compressedSize = 0;
+    };
+    std::vector<Entry> entries;  // in directory order
+    std::uint64_t directoryOffset = 0;
+    std::string endRecord;  // the end of central directory record with the archive comment
+};
+
+// The layout of the archive in `file`, or nothing when it is not plain or its directory does not
+// list exactly `names`, in that order (what libzip read from it).
+std::optional<ZipLayout> readZipLayout(const SourceFile& file, const std::vector<std::string>& names);
+
+// Little-endian fields as zip stores them.
+std::uint16_t zipField16(const char* at);
+std::uint32_t zipField32(const char* at);
+void setZipField16(char* at, std::uint16_t value);
+void setZipField32(char* at, std::uint32_t value);
+
+}  // namespace veltrano::engine

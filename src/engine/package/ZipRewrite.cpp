@@ -1,0 +1,133 @@
+#include "engine/package/ZipRewrite.h"
+
+#include "engine/package/AtomicWriter.h"
+#include "engine/package/PartCodec.h"
+#include "engine/package/SourceFile.h"
+#include "engine/package/ZipLayout.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <ctime>
+
+namespace veltrano::engine {
+
+namespace {
+
+constexpr std::uint32_t localSignature = 0x04034b50;
+constexpr std::uint16_t stored = 0;
+constexpr std::uint16_t deflated = 8;
+constexpr std::uint16_t utf8NameFlag = 1 << 11;
+constexpr std::uint16_t fastLevelFlag = 2 << 1;
+constexpr std::uint16_t deflateVersion = 20;
+
+struct DosTime {
+    std::uint16_t time = 0;
+    std::uint16_t date = (1 << 5) | 1;  // 1980-01-01
+};
+
+DosTime dosTimeNow()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local {};
+    DosTime dos;
+    if (localtime_r(&now, &local) == nullptr || local.tm_year < 80 || local.tm_year > 207)
+        return dos;
+    dos.time = static_cast<std::uint16_t>(local.tm_hour << 11 | local.tm_min << 5 | local.tm_sec / 2);
+    dos.date = static_cast<std::uint16_t>((local.tm_year - 80) << 9 | (local.tm_mon + 1) << 5 | local.tm_mday);
+    return dos;
+}
+
+// The most a replaced entry can take: deflate never grows data by more than a few bytes per 64 KB.
+std::uint64_t largestEntry(const ZipLayout::Entry& entry, const std::string& bytes)
+{
+    return 2 * (30 + entry.record.size()) + bytes.size() + bytes.size() / 1024 + 1024;
+}
+
+// The new local header and directory record of a replaced entry: its old record with the new
+// method, flags, date, checksum and sizes; its local header has no extra field.
+struct ReplacedHeaders {
+    std::string local;
+    std::string record;
+};
+
+ReplacedHeaders headersFor(const ZipLayout::Entry& entry, std::uint16_t method, DosTime when, std::uint32_t crc,
+                           std::size_t compressedSize, std::size_t size)
+{
+    const std::uint16_t flags =
+        static_cast<std::uint16_t>((entry.flags & utf8NameFlag) | (method == deflated ? fastLevelFlag : 0));
+    ReplacedHeaders headers;
+    headers.record = entry.record;
+    char* record = headers.record.data();
+    setZipField16(record + 6, std::max(zipField16(record + 6), deflateVersion));
+    setZipField16(record + 8, flags);
+    setZipField16(record + 10, method);
+    setZipField16(record + 12, when.time);
+    setZipField16(record + 14, when.date);
+    setZipField32(record + 16, crc);
+    setZipField32(record + 20, static_cast<std::uint32_t>(compressedSize));
+    setZipField32(record + 24, static_cast<std::uint32_t>(size));
+
+    headers.local.assign(30, '\0');
+    char* local = headers.local.data();
+    setZipField32(local, localSignature);
+    std::copy(record + 6, record + 30, local + 4);  // version needed to the name's length
+    setZipField16(local + 28, 0);
+    headers.local += entry.name;
+    return headers;
+}
+
+}  // namespace
+
+bool rewriteZip(const SourceFile& file, const ZipLayout& layout,
+                const std::map<std::size_t, const std::string*>& replacements)
+{
+    std::uint64_t largest = file.size();
+    for (const auto& [index, bytes] : replacements)
+        largest += largestEntry(layout.entries.at(index), *bytes);
+    if (largest >= 0xffffffff)
+        return false;
+
+    const DosTime now = dosTimeNow();
+    PartDeflater deflater;
+    AtomicWriter out(file);
+    std::string directory;
+    const auto& entries = layout.entries;
+    for (std::size_t i = 0; i < entries.size();) {
+        const auto offset = static_cast<std::uint32_t>(out.tell());
+        const auto replaced = replacements.find(i);
+        if (replaced == replacements.end()) {
+            // A run of untouched entries that follow each other in the file goes in one copy.
+            const std::size_t first = i;
+            while (i + 1 < entries.size() && !replacements.count(i + 1) && entries[i + 1].offset == entries[i].end)
+                ++i;
+            out.copyFrom(file, entries[first].offset, entries[i].end - entries[first].offset);
+            for (std::size_t j = first; j <= i; ++j) {
+                std::string record = entries[j].record;
+                setZipField32(record.data() + 42, static_cast<std::uint32_t>(offset + entries[j].offset - entries[first].offset));
+                directory += record;
+            }
+            ++i;
+            continue;
+        }
+        const ZipLayout::Entry& entry = entries[i];
+        const std::string& bytes = *replaced->second;
+        const std::uint16_t method = entry.method == stored ? stored : deflated;
+        const std::string data = method == stored ? std::string() : deflater.deflate(bytes);
+        const std::string& written = method == stored ? bytes : data;
+        ReplacedHeaders headers = headersFor(entry, method, now, partChecksum(bytes), written.size(), bytes.size());
+        setZipField32(headers.record.data() + 42, offset);
+        out.write(headers.local.data(), headers.local.size());
+        out.write(written.data(), written.size());
+        directory += headers.record;
+        ++i;
+    }
+    std::string end = layout.endRecord;
+    setZipField32(end.data() + 12, static_cast<std::uint32_t>(directory.size()));
+    setZipField32(end.data() + 16, static_cast<std::uint32_t>(out.tell()));
+    out.write(directory.data(), directory.size());
+    out.write(end.data(), end.size());
+    out.commit();
+    return true;
+}
+
+}  // namespace veltrano::engine

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <string>
+
+namespace veltrano::engine {
+
+class SourceFile;
+struct ZipLayout;
+
+// Writes the archive laid out in `layout` over `file` (see AtomicWriter), with the entries at the
+// given directory indexes replaced. Untouched entries are copied as the byte ranges they are,
+// in the kernel where the file system allows; replaced ones are deflated (stored if they were
+// stored) and dated now. Returns false, writing nothing, when the result could outgrow a plain zip.
+bool rewriteZip(const SourceFile& file, const ZipLayout& layout,
+                const std::map<std::size_t, const std::string*>& replacements);
+
+}  // namespace veltrano::engine
