@@ -5,7 +5,9 @@
 // Where the time of one OOXML save goes, stage by stage, the way the engine does it: the
 // package's directory read, the relationships followed, the page parts inflated, parsed, mapped to
 // a portrait 4:3 page and written back, the changed ones deflated, and the package written and
-// synced. The page parts are found by their usual names rather than through relationships.
+// synced. The page parts are found by their usual names rather than through relationships. The
+// stages run one after the other here, to show what each costs; in a save the reading ahead and
+// the deflating run on a second thread beside the mapping.
 struct SaveStages {
     double open = 0;           // directory and presentation part
     double relationships = 0;  // those of the presentation, its masters and slides

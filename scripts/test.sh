@@ -21,13 +21,14 @@ cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE interop
 
-echo "== parallel run under ThreadSanitizer"
-# Only what the parallel suite needs: the engine, veltrano-rotate and that suite.
+echo "== threads under ThreadSanitizer"
+# The parallel suite (veltrano-rotate's workers) and the package and presentation suites (a save
+# reads pages ahead and deflates on a second thread), with only what they need.
 cmake -S . -B build-tsan -DVELTRANO_GUI=OFF -DVELTRANO_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread >/dev/null
-cmake --build build-tsan -j"$jobs" --target rotate_parallel_tests veltrano-rotate
+cmake --build build-tsan -j"$jobs" --target rotate_parallel_tests veltrano-rotate engine_package_tests engine_presentation_tests
 TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/tool/tsan.supp" \
-  ctest --test-dir build-tsan --output-on-failure -R '^rotate_parallel_tests$'
+  ctest --test-dir build-tsan --output-on-failure -R '^(rotate_parallel_tests|engine_package_tests|engine_presentation_tests)$'
 
 echo "== benchmarks"
 build-ci/bench/rotate_tool_bench 3

@@ -4,6 +4,7 @@
 
 #include "engine/EngineFailure.h"
 #include "engine/ProcessSetup.h"
+#include "engine/package/Replacements.h"
 #include "engine/package/SourceFile.h"
 #include "engine/package/ZipPackage.h"
 
@@ -102,6 +103,21 @@ TEST_F(PackageSave, ReplacedPartsAreDeflatedAndReadBackWhateverTheirSize)
         EXPECT_TRUE(testing::entryBytes(deck, "notes.xml") == bytes + "n");
         EXPECT_TRUE(openPackage(deck)->read("content.xml") == bytes);  // and by the package's own way
     }
+}
+
+// Parts are deflated in the background as soon as they are set: a part set again is saved as
+// last set, and a part set and left is saved too.
+TEST_F(PackageSave, APartSetAgainIsSavedAsLastSet)
+{
+    BackgroundWork work;
+    Replacements replacements(work);
+    replacements.set("content.xml", "<doc>first</doc>");
+    replacements.set("notes.xml", std::string(70000, 'x'));
+    replacements.set("content.xml", "<doc>second</doc>");
+    openPackage(deck)->save(replacements);
+    EXPECT_EQ(testing::entryBytes(deck, "content.xml"), "<doc>second</doc>");
+    EXPECT_TRUE(testing::entryBytes(deck, "notes.xml") == std::string(70000, 'x'));
+    EXPECT_TRUE(testing::isConsistentZip(deck));
 }
 
 TEST_F(PackageSave, ReplacedStoredPartStaysStored)

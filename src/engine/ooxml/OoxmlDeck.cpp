@@ -3,9 +3,11 @@
 #include "engine/EngineFailure.h"
 #include "engine/ooxml/FramedParts.h"
 #include "engine/ooxml/PageMapping.h"
+#include "engine/ooxml/PagePrefetch.h"
 #include "engine/ooxml/Relationships.h"
 #include "engine/ooxml/XmlNames.h"
 #include "engine/ooxml/XmlPart.h"
+#include "engine/package/Replacements.h"
 #include "engine/package/SourceFile.h"
 #include "engine/package/ZipPackage.h"
 
@@ -107,6 +109,12 @@ public:
     {
         SaveState state(*package_);
         const PageParts pages = pageParts(state.frames);
+        std::vector<std::string> mapped;
+        if (wanted.slide != layout_.slide)
+            mapped = pages.slides;
+        if (wanted.notes != layout_.notes)
+            mapped.insert(mapped.end(), pages.notes.begin(), pages.notes.end());
+        state.prefetch.emplace(*package_, state.work, mapped);
         if (wanted.slide != layout_.slide) {
             const PageMapping mapping = PageMapping::between(layout_.slide, wanted.slide);
             for (const std::string& part : pages.slides)
@@ -120,7 +128,7 @@ public:
                 mapPage(state, part, mapping);
         }
         writeLayout(wanted);
-        state.replacements[presentationPart_] = serialize(*presentation_);
+        state.replacements.set(presentationPart_, serialize(*presentation_));
         package_->save(state.replacements);
     }
 
@@ -225,7 +233,9 @@ private:
 
     struct SaveState {
         explicit SaveState(const ZipPackage& package) : frames(package) {}
-        std::map<std::string, std::string> replacements;
+        BackgroundWork work;
+        Replacements replacements {work};     // deflated while the next pages are mapped
+        std::optional<PagePrefetch> prefetch;  // read while the previous pages are mapped
         FramedPartFinder frames;
         std::set<std::string> framedDone;  // a drawing or chart shared by frames is mapped once
     };
@@ -234,8 +244,14 @@ private:
     // map keeps its entry as it was, compressed bytes and all.
     void mapPage(SaveState& state, const std::string& part, const PageMapping& mapping) const
     {
-        const std::string original = package_->read(part);
-        const auto document = parseXmlPart(*package_, part, original);
+        auto page = state.prefetch->take(part);
+        if (!page) {
+            page.emplace();
+            page->original = package_->read(part);
+            page->document = parseXmlPart(*package_, part, page->original);
+        }
+        const std::string& original = page->original;
+        const auto& document = page->document;
         const pugi::xml_node root = document->document_element();
         mapPagePart(root, mapping);
         for (const FramedPart& framed : state.frames.partsOn(part, root)) {
@@ -244,13 +260,13 @@ private:
         }
         std::string bytes = serialize(*document);
         if (bytes != original)
-            state.replacements[part] = std::move(bytes);
+            state.replacements.set(part, std::move(bytes));
     }
 
     // A frame inside a group keeps its extent in the group's coordinates, so its drawing keeps
     // its geometry there; its text, like the group's, takes the page's factor. A part with no
     // size to scale (a chart with automatic text sizes) keeps its entry.
-    void mapFramed(std::map<std::string, std::string>& replacements, const FramedPart& framed, double scale) const
+    void mapFramed(Replacements& replacements, const FramedPart& framed, double scale) const
     {
         const std::string original = package_->read(framed.part);
         const auto document = parseXmlPart(*package_, framed.part, original);
@@ -261,7 +277,7 @@ private:
             mapDiagramDrawing(document->document_element(), framed.inGroup ? 1 : scale, scale);
         std::string bytes = serialize(*document);
         if (bytes != unmapped)
-            replacements[framed.part] = std::move(bytes);
+            replacements.set(framed.part, std::move(bytes));
     }
 
     // The parts that follow the slide size (masters, layouts, slides) and those that follow the

@@ -4,6 +4,7 @@
 #include "engine/package/AtomicWriter.h"
 #include "engine/package/DeflatedPart.h"
 #include "engine/package/PartCodec.h"
+#include "engine/package/Replacements.h"
 #include "engine/package/SourceFile.h"
 #include "engine/package/ZipLayout.h"
 #include "engine/package/ZipRewrite.h"
@@ -194,6 +195,7 @@ void ZipPackage::openArchive()
         names_.emplace_back(name != nullptr ? name : "");
         indexByFoldedName_.emplace(folded(names_.back()), static_cast<std::uint64_t>(i));
     }
+    layout_ = readZipLayout(*file_, names_);
 }
 
 void ZipPackage::damaged(const std::string& what) const
@@ -224,21 +226,19 @@ std::string ZipPackage::read(const std::string& name) const
     const auto index = find(name);
     if (!index)
         damaged("the part \"" + name + "\" is missing");
+    if (layout_) {
+        if (!inflater_)
+            inflater_ = std::make_unique<PartInflater>();
+        if (auto bytes = readByLayout(static_cast<std::size_t>(*index), name, *inflater_))
+            return std::move(*bytes);
+    }
     zip_stat_t stat;
     if (zip_stat_index(archive_, *index, 0, &stat) != 0)
         damaged("the part \"" + name + "\" cannot be read");
     if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE)
         throw Failure(failure::PasswordProtected,
                       "The file " + quoted(file_->path()) + " is protected by a password.");
-    const auto tooLarge = [&] {
-        throw Failure(failure::TooLarge, "The file " + quoted(file_->path()) + " cannot be changed: its part \""
-                                             + name + "\" is larger than " + megabytes(limits_.maxPartSize)
-                                             + ".");
-    };
-    if (stat.size > limits_.maxPartSize)
-        tooLarge();
-    if (stat.size >= limits_.ratioCheckFrom && stat.size / std::max<std::uint64_t>(stat.comp_size, 1) > limits_.maxRatio)
-        damaged("the part \"" + name + "\" claims to inflate to far more than it holds (a zip bomb)");
+    requireWithinLimits(name, stat.size, stat.comp_size);
 
     // Deflated parts are inflated whole, which is faster. Other methods, the rare stream far
     // larger than its content and any part that does not inflate to exactly what its record says
@@ -272,11 +272,76 @@ std::string ZipPackage::read(const std::string& name) const
         bytes.append(buffer, static_cast<std::size_t>(n));
         if (bytes.size() > limits_.maxPartSize) {
             zip_fclose(entry);
-            tooLarge();
+            requireWithinLimits(name, bytes.size(), 0);
         }
     }
     zip_fclose(entry);
     return bytes;
+}
+
+void ZipPackage::requireWithinLimits(const std::string& name, std::uint64_t size, std::uint64_t compressedSize) const
+{
+    if (size > limits_.maxPartSize)
+        throw Failure(failure::TooLarge, "The file " + quoted(file_->path()) + " cannot be changed: its part \""
+                                             + name + "\" is larger than " + megabytes(limits_.maxPartSize)
+                                             + ".");
+    if (size >= limits_.ratioCheckFrom && size / std::max<std::uint64_t>(compressedSize, 1) > limits_.maxRatio)
+        damaged("the part \"" + name + "\" claims to inflate to far more than it holds (a zip bomb)");
+}
+
+std::optional<std::string> ZipPackage::readConcurrently(const std::string& name, PartInflater& inflater) const
+{
+    const auto index = find(name);
+    if (archive_ == nullptr || !layout_ || !index)
+        return std::nullopt;
+    return readByLayout(static_cast<std::size_t>(*index), name, inflater);
+}
+
+std::optional<std::string> ZipPackage::readByLayout(std::size_t index, const std::string& name,
+                                                    PartInflater& inflater) const
+{
+    constexpr std::uint16_t encryptedFlag = 1;
+    constexpr std::size_t localHeaderSize = 30;
+    const ZipLayout::Entry& entry = layout_->entries[index];
+    const char* record = entry.record.data();
+    const std::uint32_t size = zipField32(record + 24);
+    const std::uint32_t crc = zipField32(record + 16);
+    if (entry.flags & encryptedFlag)
+        throw Failure(failure::PasswordProtected,
+                      "The file " + quoted(file_->path()) + " is protected by a password.");
+    requireWithinLimits(name, size, entry.compressedSize);
+    const bool deflated = entry.method == ZIP_CM_DEFLATE && entry.compressedSize <= size + size / 8 + 1024;
+    const bool stored = entry.method == ZIP_CM_STORE && entry.compressedSize == size;
+    if (!deflated && !stored)
+        return std::nullopt;
+
+    // The local header, its name and extra field, and the data, in one read where the extra
+    // field is short.
+    const std::uint64_t span = entry.end - entry.offset;
+    std::string bytes(static_cast<std::size_t>(
+                          std::min<std::uint64_t>(span, localHeaderSize + entry.name.size() + 64 + entry.compressedSize)),
+                      '\0');
+    bytes.resize(file_->readAt(entry.offset, bytes.data(), bytes.size()));
+    if (bytes.size() < localHeaderSize || zipField32(bytes.data()) != 0x04034b50
+        || zipField16(bytes.data() + 26) != entry.name.size())
+        return std::nullopt;
+    const std::uint64_t dataOffset = localHeaderSize + entry.name.size() + zipField16(bytes.data() + 28);
+    if (dataOffset + entry.compressedSize > span)
+        return std::nullopt;
+    if (dataOffset + entry.compressedSize > bytes.size()) {
+        bytes.resize(static_cast<std::size_t>(dataOffset + entry.compressedSize));
+        if (file_->readAt(entry.offset, bytes.data(), bytes.size()) != bytes.size())
+            return std::nullopt;
+    }
+    const std::string_view data(bytes.data() + dataOffset, entry.compressedSize);
+    std::optional<std::string> part;
+    if (stored)
+        part = std::string(data);
+    else
+        part = inflater.inflate(data, size);
+    if (!part || partChecksum(*part) != crc)
+        return std::nullopt;
+    return part;
 }
 
 std::optional<std::string> ZipPackage::readDeflated(std::uint64_t index, const struct zip_stat& stat) const
@@ -310,29 +375,39 @@ std::optional<std::string> ZipPackage::readDeflated(std::uint64_t index, const s
     return bytes;
 }
 
-void ZipPackage::save(const std::map<std::string, std::string>& replacements)
+void ZipPackage::save(const std::map<std::string, std::string>& parts)
+{
+    BackgroundWork work;
+    Replacements replacements(work);
+    for (const auto& [name, bytes] : parts)
+        replacements.set(name, bytes);
+    save(replacements);
+}
+
+void ZipPackage::save(Replacements& replacements)
 {
     if (replacements.empty())
         return;
     if (archive_ == nullptr)
         throw Failure(failure::ObjectNotSet, "The file " + quoted(file_->path()) + " is no longer open.");
     requireWritable(*file_);
-    std::map<std::size_t, const std::string*> byIndex;
-    for (const auto& [name, bytes] : replacements) {
+    std::map<std::size_t, std::string> byIndex;
+    for (const auto& [name, bytes] : replacements.parts()) {
         const auto index = find(name);
         if (!index)
             damaged("the part \"" + name + "\" is missing");
-        byIndex[static_cast<std::size_t>(*index)] = &bytes;
+        byIndex[static_cast<std::size_t>(*index)] = name;
     }
     // A plain archive is written by copying its untouched entries as they lie in the file;
     // anything else goes through libzip.
-    if (const auto layout = readZipLayout(*file_, names_); layout && rewriteZip(*file_, *layout, byIndex)) {
+    if (layout_ && rewriteZip(*file_, *layout_, byIndex, replacements)) {
         zip_discard(archive_);
         archive_ = nullptr;
+        layout_.reset();
         return;
     }
     PartDeflater deflater;
-    for (const auto& [name, bytes] : replacements) {
+    for (const auto& [name, bytes] : replacements.parts()) {
         const auto index = find(name);
         zip_stat_t stat;
         if (!index || zip_stat_index(archive_, *index, 0, &stat) != 0)
@@ -369,6 +444,7 @@ void ZipPackage::save(const std::map<std::string, std::string>& replacements)
                       "The file " + quoted(file_->path()) + " cannot be written: " + message + ".");
     }
     archive_ = nullptr;
+    layout_.reset();
 }
 
 }  // namespace veltrano::engine

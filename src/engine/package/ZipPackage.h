@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/package/PackageLimits.h"
+#include "engine/package/ZipLayout.h"
 
 #include <cstdint>
 #include <map>
@@ -16,6 +17,7 @@ struct zip_stat;
 namespace veltrano::engine {
 
 class PartInflater;
+class Replacements;
 class SourceFile;
 
 // A zip-based package (OOXML, ODF) read straight from its file. Parts are inflated only on
@@ -40,10 +42,15 @@ public:
     // The inflated bytes of one entry; throws when it is missing, too large, out of
     // proportion to its stored size (a zip bomb), encrypted or damaged.
     std::string read(const std::string& name) const;
+    // The same from another thread, with that thread's own inflater, while the owner goes on
+    // using the package (but does not save it). Nothing where only `read` can tell, which the
+    // caller then asks.
+    std::optional<std::string> readConcurrently(const std::string& name, PartInflater& inflater) const;
 
     // Replaces the named existing entries and writes the package in place. Nothing is
     // written when `replacements` is empty. After a successful save the package is closed.
     void save(const std::map<std::string, std::string>& replacements);
+    void save(Replacements& replacements);
 
     struct SourceContext;
 
@@ -52,11 +59,16 @@ private:
     std::optional<std::uint64_t> find(const std::string& name) const;
     // Nothing when the part is not exactly what its record says.
     std::optional<std::string> readDeflated(std::uint64_t index, const struct zip_stat& stat) const;
+    // Straight from the file, through the layout of a plain archive; thread-safe. Nothing when
+    // the entry is not exactly what its record says, or is neither stored nor deflated.
+    std::optional<std::string> readByLayout(std::size_t index, const std::string& name, PartInflater& inflater) const;
+    void requireWithinLimits(const std::string& name, std::uint64_t size, std::uint64_t compressedSize) const;
     [[noreturn]] void damaged(const std::string& what) const;
 
     std::unique_ptr<SourceFile> file_;
     PackageLimits limits_;
     std::unique_ptr<SourceContext> context_;
+    std::optional<ZipLayout> layout_;  // where the archive is plain
     zip* archive_ = nullptr;
     std::vector<std::string> names_;
     std::unordered_map<std::string, std::uint64_t> indexByFoldedName_;

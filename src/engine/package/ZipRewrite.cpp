@@ -2,6 +2,7 @@
 
 #include "engine/package/AtomicWriter.h"
 #include "engine/package/PartCodec.h"
+#include "engine/package/Replacements.h"
 #include "engine/package/SourceFile.h"
 #include "engine/package/ZipLayout.h"
 
@@ -79,26 +80,25 @@ ReplacedHeaders headersFor(const ZipLayout::Entry& entry, std::uint16_t method, 
 }  // namespace
 
 bool rewriteZip(const SourceFile& file, const ZipLayout& layout,
-                const std::map<std::size_t, const std::string*>& replacements)
+                const std::map<std::size_t, std::string>& replaced, Replacements& replacements)
 {
     std::uint64_t largest = file.size();
-    for (const auto& [index, bytes] : replacements)
-        largest += largestEntry(layout.entries.at(index), *bytes);
+    for (const auto& [index, name] : replaced)
+        largest += largestEntry(layout.entries.at(index), replacements.parts().at(name));
     if (largest >= 0xffffffff)
         return false;
 
     const DosTime now = dosTimeNow();
-    PartDeflater deflater;
     AtomicWriter out(file);
     std::string directory;
     const auto& entries = layout.entries;
     for (std::size_t i = 0; i < entries.size();) {
         const auto offset = static_cast<std::uint32_t>(out.tell());
-        const auto replaced = replacements.find(i);
-        if (replaced == replacements.end()) {
+        const auto replacedHere = replaced.find(i);
+        if (replacedHere == replaced.end()) {
             // A run of untouched entries that follow each other in the file goes in one copy.
             const std::size_t first = i;
-            while (i + 1 < entries.size() && !replacements.count(i + 1) && entries[i + 1].offset == entries[i].end)
+            while (i + 1 < entries.size() && !replaced.count(i + 1) && entries[i + 1].offset == entries[i].end)
                 ++i;
             out.copyFrom(file, entries[first].offset, entries[i].end - entries[first].offset);
             for (std::size_t j = first; j <= i; ++j) {
@@ -110,11 +110,13 @@ bool rewriteZip(const SourceFile& file, const ZipLayout& layout,
             continue;
         }
         const ZipLayout::Entry& entry = entries[i];
-        const std::string& bytes = *replaced->second;
-        const std::uint16_t method = entry.method == stored ? stored : deflated;
-        const std::string data = method == stored ? std::string() : deflater.deflate(bytes);
-        const std::string& written = method == stored ? bytes : data;
-        ReplacedHeaders headers = headersFor(entry, method, now, partChecksum(bytes), written.size(), bytes.size());
+        const std::string& bytes = replacements.parts().at(replacedHere->second);
+        const bool keptStored = entry.method == stored;
+        const Replacements::Deflated* deflatedPart = keptStored ? nullptr : &replacements.deflated(replacedHere->second);
+        const std::string& written = keptStored ? bytes : deflatedPart->bytes;
+        const std::uint32_t crc = keptStored ? partChecksum(bytes) : deflatedPart->crc;
+        ReplacedHeaders headers =
+            headersFor(entry, keptStored ? stored : deflated, now, crc, written.size(), bytes.size());
         setZipField32(headers.record.data() + 42, offset);
         out.write(headers.local.data(), headers.local.size());
         out.write(written.data(), written.size());

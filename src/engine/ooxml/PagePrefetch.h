@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/package/BackgroundWork.h"
+
+#include <pugixml.hpp>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace veltrano::engine {
+class PartInflater;
+class ZipPackage;
+}
+
+namespace veltrano::engine::ooxml {
+
+// Reads and parses the pages a save is about to map, in the order it maps them, on the save's
+// second thread, so that the mapping of one page overlaps the reading of the next.
+class PagePrefetch {
+public:
+    PagePrefetch(const ZipPackage& package, BackgroundWork& work, const std::vector<std::string>& pages);
+    // Waits for the pages still being read.
+    ~PagePrefetch();
+    PagePrefetch(const PagePrefetch&) = delete;
+    PagePrefetch& operator=(const PagePrefetch&) = delete;
+
+    struct Page {
+        std::string original;
+        std::unique_ptr<pugi::xml_document> document;
+    };
+    // The page as read ahead; nothing when it was not (the caller then reads it itself). Throws
+    // what reading it threw, as reading it then would have.
+    std::optional<Page> take(const std::string& part);
+
+private:
+    struct Ahead {
+        std::optional<Page> page;
+        std::shared_ptr<BackgroundWork::Task> task;
+    };
+
+    BackgroundWork& work_;
+    std::unique_ptr<PartInflater> inflater_;  // used by one task at a time
+    std::map<std::string, Ahead> ahead_;
+};
+
+}  // namespace veltrano::engine::ooxml

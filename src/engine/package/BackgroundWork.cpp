@@ -1,0 +1,98 @@
+#include "engine/package/BackgroundWork.h"
+
+#include <system_error>
+
+namespace veltrano::engine {
+
+void BackgroundWork::Task::rethrowFailure() const
+{
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+BackgroundWork::~BackgroundWork()
+{
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    if (worker_.joinable())
+        worker_.join();
+}
+
+void BackgroundWork::runHere(Task& task)
+{
+    try {
+        task.work();
+    } catch (...) {
+        task.failure = std::current_exception();
+    }
+}
+
+std::shared_ptr<BackgroundWork::Task> BackgroundWork::post(std::function<void()> work)
+{
+    auto task = std::make_shared<Task>();
+    task->work = std::move(work);
+    if (!worker_.joinable() && !noThread_) {
+        noThread_ = std::thread::hardware_concurrency() < 2;
+        if (!noThread_) {
+            try {
+                worker_ = std::thread([this] { run(); });
+            } catch (const std::system_error&) {
+                noThread_ = true;
+            }
+        }
+    }
+    if (noThread_)
+        return task;
+    bool wake = false;
+    {
+        const std::lock_guard lock(mutex_);
+        queue_.push_back(task);
+        wake = workerIdle_;
+    }
+    // A wake-up costs a system call: only a sleeping worker is woken.
+    if (wake)
+        changed_.notify_all();
+    return task;
+}
+
+void BackgroundWork::wait(Task& task)
+{
+    if (noThread_) {
+        if (!task.done) {
+            runHere(task);
+            task.done = true;
+        }
+        return;
+    }
+    std::unique_lock lock(mutex_);
+    if (task.done)
+        return;
+    ownerWaiting_ = true;
+    changed_.wait(lock, [&] { return task.done; });
+    ownerWaiting_ = false;
+}
+
+void BackgroundWork::run()
+{
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        workerIdle_ = true;
+        changed_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+        workerIdle_ = false;
+        if (stopping_)
+            return;
+        const std::shared_ptr<Task> task = std::move(queue_.front());
+        queue_.pop_front();
+        lock.unlock();
+        runHere(*task);
+        lock.lock();
+        task->done = true;
+        if (ownerWaiting_)
+            changed_.notify_all();
+    }
+}
+
+}  // namespace veltrano::engine

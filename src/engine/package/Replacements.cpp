@@ -1,0 +1,36 @@
+#include "engine/package/Replacements.h"
+
+#include "engine/package/PartCodec.h"
+
+namespace veltrano::engine {
+
+Replacements::Replacements(BackgroundWork& work) : work_(work), deflater_(std::make_unique<PartDeflater>()) {}
+
+Replacements::~Replacements()
+{
+    for (auto& [name, pending] : pending_)
+        work_.wait(*pending.task);
+}
+
+void Replacements::set(const std::string& name, std::string bytes)
+{
+    Pending& pending = pending_[name];
+    if (pending.task)
+        work_.wait(*pending.task);
+    std::string& kept = parts_[name];
+    kept = std::move(bytes);
+    pending.task = work_.post([this, &kept, &result = pending.result] {
+        result.bytes = deflater_->deflate(kept);
+        result.crc = partChecksum(kept);
+    });
+}
+
+const Replacements::Deflated& Replacements::deflated(const std::string& name)
+{
+    Pending& pending = pending_.at(name);
+    work_.wait(*pending.task);
+    pending.task->rethrowFailure();
+    return pending.result;
+}
+
+}  // namespace veltrano::engine
