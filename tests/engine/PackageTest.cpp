@@ -256,6 +256,7 @@ TEST(PackageSaveLayouts, KeepsUntouchedEntriesByteForByteWhateverTheLayout)
     const Case cases[] = {
         {"in directory order", {entries, {}, "", "archive comment"}, true},
         {"in another order than the directory", {entries, {2, 0, 3, 1}, "", ""}, true},
+        {"with a long archive comment", {entries, {}, "", std::string(3000, 'c')}, true},
         {"after bytes that are no entry", {entries, {}, std::string(1000, 'x'), "c"}, false},
     };
     for (const Case& c : cases) {

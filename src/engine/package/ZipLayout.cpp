@@ -68,20 +68,29 @@ void setZipField32(char* at, std::uint32_t value)
 std::optional<ZipLayout> readZipLayout(const SourceFile& file, const std::vector<std::string>& names)
 {
     const std::uint64_t size = file.size();
-    const std::uint64_t tailSize = std::min<std::uint64_t>(size, endRecordSize + 0xffff + zip64LocatorSize);
-    const std::string tail = readExactly(file, size - tailSize, static_cast<std::size_t>(tailSize));
-    if (tail.size() != tailSize)
-        return std::nullopt;
-    const auto endOffset = findEndRecord(tail, size - tailSize);
+    // Archive comments are short or absent: the end record is looked for in the last kilobyte
+    // first, and in all the room a comment can take only when it is not there.
+    std::uint64_t tailSize = 0;
+    std::string tail;
+    std::optional<std::uint64_t> endOffset;
+    for (const std::uint64_t room : {std::uint64_t {1024}, std::uint64_t {endRecordSize + 0xffff + zip64LocatorSize}}) {
+        tailSize = std::min<std::uint64_t>(size, room);
+        tail = readExactly(file, size - tailSize, static_cast<std::size_t>(tailSize));
+        if (tail.size() != tailSize)
+            return std::nullopt;
+        endOffset = findEndRecord(tail, size - tailSize);
+        if (endOffset || tailSize == size)
+            break;
+    }
     if (!endOffset)
         return std::nullopt;
-    const char* end = tail.data() + (*endOffset - (size - tailSize));
-    const std::uint64_t inTail = *endOffset - (size - tailSize);
+    const auto inTail = static_cast<std::size_t>(*endOffset - (size - tailSize));
+    const char* end = tail.data() + inTail;
     if (inTail >= zip64LocatorSize && zipField32(end - zip64LocatorSize) == zip64LocatorSignature)
         return std::nullopt;
 
     ZipLayout layout;
-    layout.endRecord.assign(end, tail.data() + tail.size());
+    layout.endRecord = tail.substr(inTail);
     const std::uint16_t count = zipField16(end + 10);
     const std::uint32_t directorySize = zipField32(end + 12);
     layout.directoryOffset = zipField32(end + 16);
