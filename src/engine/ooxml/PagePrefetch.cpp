@@ -9,15 +9,18 @@
 namespace veltrano::engine::ooxml {
 
 PagePrefetch::PagePrefetch(const ZipPackage& package, BackgroundWork& work, const std::vector<std::string>& pages)
-    : work_(work), inflater_(std::make_unique<PartInflater>())
+    : work_(work)
 {
     for (const std::string& part : pages) {
         auto [at, added] = ahead_.try_emplace(part);
         if (!added)
             continue;
         Ahead& ahead = at->second;
-        ahead.task = work_.post([&package, &part = at->first, &ahead, this] {
-            auto original = package.readConcurrently(part, *inflater_);
+        ahead.task = work_.post([&package, &part = at->first, &ahead, this](BackgroundWork::Lane lane) {
+            auto& inflater = inflaters_[lane];
+            if (!inflater)
+                inflater = std::make_unique<PartInflater>();
+            auto original = package.readConcurrently(part, *inflater);
             if (!original)
                 return;
             Page page;

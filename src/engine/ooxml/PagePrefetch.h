@@ -42,7 +42,7 @@ private:
     };
 
     BackgroundWork& work_;
-    std::unique_ptr<PartInflater> inflater_;  // used by one task at a time
+    std::unique_ptr<PartInflater> inflaters_[BackgroundWork::laneCount];  // one for each thread
     std::map<std::string, Ahead> ahead_;
 };
 

@@ -21,16 +21,16 @@ BackgroundWork::~BackgroundWork()
         worker_.join();
 }
 
-void BackgroundWork::runHere(Task& task)
+void BackgroundWork::run(Task& task, Lane lane)
 {
     try {
-        task.work();
+        task.work(lane);
     } catch (...) {
         task.failure = std::current_exception();
     }
 }
 
-std::shared_ptr<BackgroundWork::Task> BackgroundWork::post(std::function<void()> work)
+std::shared_ptr<BackgroundWork::Task> BackgroundWork::post(std::function<void(Lane)> work)
 {
     auto task = std::make_shared<Task>();
     task->work = std::move(work);
@@ -62,7 +62,7 @@ void BackgroundWork::wait(Task& task)
 {
     if (noThread_) {
         if (!task.done) {
-            runHere(task);
+            run(task, callerLane);
             task.done = true;
         }
         return;
@@ -70,6 +70,15 @@ void BackgroundWork::wait(Task& task)
     std::unique_lock lock(mutex_);
     if (task.done)
         return;
+    if (!task.started) {
+        // Not begun: it is done here, and the thread passes over it.
+        task.started = true;
+        lock.unlock();
+        run(task, callerLane);
+        lock.lock();
+        task.done = true;
+        return;
+    }
     ownerWaiting_ = true;
     changed_.wait(lock, [&] { return task.done; });
     ownerWaiting_ = false;
@@ -86,8 +95,11 @@ void BackgroundWork::run()
             return;
         const std::shared_ptr<Task> task = std::move(queue_.front());
         queue_.pop_front();
+        if (task->started)
+            continue;
+        task->started = true;
         lock.unlock();
-        runHere(*task);
+        run(*task, workerLane);
         lock.lock();
         task->done = true;
         if (ownerWaiting_)

@@ -12,9 +12,14 @@ namespace veltrano::engine {
 
 // A second thread for the work of one save (reading pages ahead, deflating the changed ones), so
 // that it overlaps what the caller does meanwhile. Tasks run one after the other in the order they
-// were posted; where no thread can be had, a task runs when it is waited for.
+// were posted. A task the caller waits for before the thread got to it runs on the caller's
+// thread instead, so the caller never sits idle while there is work; where no thread can be had,
+// every task runs that way.
 class BackgroundWork {
 public:
+    // Which thread runs a task, for state that a task may use but two threads must not share.
+    enum Lane { callerLane = 0, workerLane = 1, laneCount = 2 };
+
     class Task {
     public:
         // Throws what the task threw.
@@ -22,8 +27,9 @@ public:
 
     private:
         friend class BackgroundWork;
-        std::function<void()> work;
+        std::function<void(Lane)> work;
         std::exception_ptr failure;
+        bool started = false;
         bool done = false;
     };
 
@@ -33,13 +39,13 @@ public:
     BackgroundWork(const BackgroundWork&) = delete;
     BackgroundWork& operator=(const BackgroundWork&) = delete;
 
-    std::shared_ptr<Task> post(std::function<void()> work);
-    // Returns once the task has run (what it threw is kept in it).
+    std::shared_ptr<Task> post(std::function<void(Lane)> work);
+    // Returns once the task has run, here if it has not started yet (what it threw is kept in it).
     void wait(Task& task);
 
 private:
     void run();
-    static void runHere(Task& task);
+    static void run(Task& task, Lane lane);
 
     std::deque<std::shared_ptr<Task>> queue_;
     std::mutex mutex_;

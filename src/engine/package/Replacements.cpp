@@ -4,7 +4,7 @@
 
 namespace veltrano::engine {
 
-Replacements::Replacements(BackgroundWork& work) : work_(work), deflater_(std::make_unique<PartDeflater>()) {}
+Replacements::Replacements(BackgroundWork& work) : work_(work) {}
 
 Replacements::~Replacements()
 {
@@ -19,8 +19,11 @@ void Replacements::set(const std::string& name, std::string bytes)
         work_.wait(*pending.task);
     std::string& kept = parts_[name];
     kept = std::move(bytes);
-    pending.task = work_.post([this, &kept, &result = pending.result] {
-        result.bytes = deflater_->deflate(kept);
+    pending.task = work_.post([this, &kept, &result = pending.result](BackgroundWork::Lane lane) {
+        auto& deflater = deflaters_[lane];
+        if (!deflater)
+            deflater = std::make_unique<PartDeflater>();
+        result.bytes = deflater->deflate(kept);
         result.crc = partChecksum(kept);
     });
 }

@@ -42,7 +42,7 @@ private:
     };
 
     BackgroundWork& work_;
-    std::unique_ptr<PartDeflater> deflater_;  // used by one task at a time
+    std::unique_ptr<PartDeflater> deflaters_[BackgroundWork::laneCount];  // one for each thread
     std::map<std::string, std::string> parts_;
     std::map<std::string, Pending> pending_;
 };
