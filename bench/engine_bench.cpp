@@ -13,6 +13,7 @@
 #include "ppt/PptDeckBuilder.h"
 
 #include "engine/PageSetup.h"
+#include "engine/ProcessSetup.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -264,6 +265,7 @@ long peakResidentMemory()
 
 int main(int argc, char** argv)
 {
+    veltrano::engine::prepareProcessForEngine();  // as both programs do
     if (argc == 3 && std::string(argv[1]) == "--peak-memory") {
         rotate(argv[2]);
         std::printf("%ld\n", peakResidentMemory());
