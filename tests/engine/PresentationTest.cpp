@@ -136,6 +136,33 @@ TEST(PageSetUp, ScalesPositionsSizesAndTextByOneFactor)
     EXPECT_EQ(values(deck, "ppt/presentation.xml", "//*[local-name()='defaultTextStyle']//@sz"), (Values {"1013"}));
 }
 
+// Elements are DrawingML by the namespace their prefix is bound to where they stand: a binding
+// made on an inner element holds for it and below it, and ends with it.
+TEST(PageSetUp, SizesFollowTheNamespaceTheirPrefixIsBoundTo)
+{
+    ScratchFolder scratch;
+    const std::string deck = scratch.file("deck.pptx");
+    const std::string drawing = "http://schemas.openxmlformats.org/drawingml/2006/main";
+    DeckRecipe recipe;
+    recipe.slideXmlOverride =
+        "<p:sld xmlns:a=\"" + drawing + "\" xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\">"
+        "<p:cSld><p:spTree><p:sp><p:nvSpPr><p:cNvPr id=\"2\" name=\"Box\"/></p:nvSpPr><p:txBody><a:p>"
+        "<a:r><a:rPr sz=\"2400\"/></a:r>"
+        "<a:r xmlns:a=\"urn:example:other\"><a:rPr sz=\"2400\"/></a:r>"
+        "<a:r><a:rPr sz=\"2400\"/></a:r>"
+        "<d:r xmlns:d=\"" + drawing + "\"><d:rPr sz=\"2400\"/></d:r>"
+        "<r xmlns=\"" + drawing + "\"><rPr sz=\"2400\"/></r>"
+        "<a:r><rPr sz=\"2400\"/></a:r>"
+        "<a:endParaRPr xmlns:a=\"urn:example:other\" sz=\"2400\"/>"
+        "</a:p></p:txBody></p:sp></p:spTree></p:cSld></p:sld>";
+    testing::buildDeck(deck, recipe);
+
+    rotate(deck, portrait);
+
+    EXPECT_EQ(values(deck, "ppt/slides/slide1.xml", "//*[local-name()='rPr' or local-name()='endParaRPr']/@sz"),
+              (std::vector<std::string> {"1800", "2400", "1800", "1800", "1800", "2400", "2400"}));
+}
+
 // SmartArt drawings and charts follow their frames: the drawing's shapes scale with the frame and
 // stay in it, the text of both takes the page's factor, and the parts they are drawn from keep
 // their bytes. Both slides share one drawing and one chart, mapped once.
