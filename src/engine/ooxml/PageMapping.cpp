@@ -25,7 +25,7 @@ constexpr double unbounded = 1e15;
 
 // Sizes in the drawing namespace that follow the page. Font sizes and spacing are in hundredths
 // of a point, the rest in EMU.
-const ScaledAttributes scaledAttributes[] = {
+constexpr ScaledAttributes scaledAttributes[] = {
     {"rPr", {"sz", "spc", "kern"}, -unbounded, unbounded},
     {"defRPr", {"sz", "spc", "kern"}, -unbounded, unbounded},
     {"endParaRPr", {"sz", "spc", "kern"}, -unbounded, unbounded},
@@ -48,6 +48,24 @@ const ScaledAttributes scaledAttributes[] = {
     {"lvl8pPr", {"marL", "marR", "indent", "defTabSz"}, -unbounded, unbounded},
     {"lvl9pPr", {"marL", "marR", "indent", "defTabSz"}, -unbounded, unbounded},
 };
+
+// The rules by the length of their element's name: a node's name is compared with those of its
+// length only, as most names have no rule at all.
+constexpr std::size_t longestRuleName = 10;
+
+struct RulesOfLength {
+    std::array<std::uint8_t, std::size(scaledAttributes)> rules;
+    std::size_t count;
+};
+
+constexpr auto rulesByLength = [] {
+    std::array<RulesOfLength, longestRuleName + 1> byLength {};
+    for (std::size_t rule = 0; rule < std::size(scaledAttributes); ++rule) {
+        RulesOfLength& ofLength = byLength.at(scaledAttributes[rule].element.size());
+        ofLength.rules[ofLength.count++] = static_cast<std::uint8_t>(rule);
+    }
+    return byLength;
+}();
 
 // Font sizes have their own bounds: 1 pt to 4000 pt.
 constexpr double minFontSize = 100;
@@ -186,6 +204,18 @@ void scaleMarkerSizes(const pugi::xml_node& parent, double scale)
     }
 }
 
+// Names are short: byte by byte is cheaper than a call to memcmp.
+bool sameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
 // pugixml's own walk over every node below a root, scaling the sizes of the rules' elements. Only
 // elements whose local name has a rule ask for their namespace.
 class SizeScaling : public pugi::xml_tree_walker {
@@ -197,8 +227,12 @@ public:
         scopes_.enter(node, depth());
         const std::string_view name = node.name();
         const std::string_view local = localName(name);
-        for (const ScaledAttributes& rule : scaledAttributes) {
-            if (rule.element != local)
+        if (local.size() > longestRuleName)
+            return true;
+        const RulesOfLength& candidates = rulesByLength[local.size()];
+        for (std::size_t candidate = 0; candidate < candidates.count; ++candidate) {
+            const ScaledAttributes& rule = scaledAttributes[candidates.rules[candidate]];
+            if (!sameName(rule.element, local))
                 continue;
             if (node.type() == pugi::node_element) {
                 const std::string_view uri = scopes_.namespaceOfCurrent(prefixOf(name));

@@ -5,18 +5,6 @@
 
 namespace veltrano::engine::ooxml {
 
-std::string_view prefixOf(std::string_view qualifiedName)
-{
-    const auto colon = qualifiedName.find(':');
-    return colon == std::string_view::npos ? std::string_view() : qualifiedName.substr(0, colon);
-}
-
-std::string_view localName(std::string_view qualifiedName)
-{
-    const auto colon = qualifiedName.find(':');
-    return colon == std::string_view::npos ? qualifiedName : qualifiedName.substr(colon + 1);
-}
-
 std::string_view localName(const pugi::xml_node& node)
 {
     return localName(std::string_view(node.name()));
@@ -36,14 +24,6 @@ std::string_view namespaceOf(const pugi::xml_node& node)
             return bound.value();
     }
     return {};
-}
-
-void NamespaceScopes::enter(const pugi::xml_node& node, int depth)
-{
-    current_ = static_cast<std::size_t>(depth);
-    if (chain_.size() <= current_)
-        chain_.resize(current_ + 1);
-    chain_[current_] = {node, Declarations::Unread};
 }
 
 pugi::xml_attribute NamespaceScopes::declaration(const pugi::xml_node& element, std::string_view prefix)

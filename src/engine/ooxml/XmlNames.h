@@ -33,8 +33,18 @@ inline constexpr Namespace markupCompatibility {"http://schemas.openxmlformats.o
                                                 "http://schemas.openxmlformats.org/markup-compatibility/2006"};
 
 // The parts of a qualified name: "a:rPr" is "a" and "rPr"; a name without prefix has an empty one.
-std::string_view prefixOf(std::string_view qualifiedName);
-std::string_view localName(std::string_view qualifiedName);
+// Inline: the mapping asks for the name of every node it walks.
+inline std::string_view prefixOf(std::string_view qualifiedName)
+{
+    const auto colon = qualifiedName.find(':');
+    return colon == std::string_view::npos ? std::string_view() : qualifiedName.substr(0, colon);
+}
+
+inline std::string_view localName(std::string_view qualifiedName)
+{
+    const auto colon = qualifiedName.find(':');
+    return colon == std::string_view::npos ? qualifiedName : qualifiedName.substr(colon + 1);
+}
 
 std::string_view localName(const pugi::xml_node& node);
 std::string_view localName(const pugi::xml_attribute& attribute);
@@ -53,7 +63,13 @@ public:
     explicit NamespaceScopes(const pugi::xml_node& root) : root_(root) {}
 
     // The walk has reached `node` at `depth`.
-    void enter(const pugi::xml_node& node, int depth);
+    void enter(const pugi::xml_node& node, int depth)
+    {
+        current_ = static_cast<std::size_t>(depth);
+        if (chain_.size() <= current_)
+            chain_.resize(current_ + 1);
+        chain_[current_] = {node, Declarations::Unread};
+    }
 
     // The namespace URI of the element entered last, whose prefix is `prefix`.
     std::string_view namespaceOfCurrent(std::string_view prefix);
