@@ -23,17 +23,25 @@ int hexValue(char c)
 
 void appendPercentDecoded(std::string& out, std::string_view text)
 {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size()) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        // Most targets hold no escape at all: the text up to the next '%' goes over in one piece.
+        const auto percent = std::min(text.find('%', i), text.size());
+        out.append(text.substr(i, percent - i));
+        i = percent;
+        if (i == text.size())
+            break;
+        if (i + 2 < text.size()) {
             const int high = hexValue(text[i + 1]);
             const int low = hexValue(text[i + 2]);
             if (high >= 0 && low >= 0) {
                 out += static_cast<char>(high * 16 + low);
-                i += 2;
+                i += 3;
                 continue;
             }
         }
-        out += text[i];
+        out += '%';
+        ++i;
     }
 }
 
