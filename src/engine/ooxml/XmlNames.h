@@ -91,6 +91,7 @@ private:
     std::string_view rootUri_;
     bool rootResolved_ = false;
 };
+
 bool isElement(const pugi::xml_node& node, const Namespace& ns, std::string_view local);
 
 // The first child element with that namespace and local name, or an empty node.
