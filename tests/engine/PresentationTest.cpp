@@ -136,6 +136,68 @@ TEST(PageSetUp, ScalesPositionsSizesAndTextByOneFactor)
     EXPECT_EQ(values(deck, "ppt/presentation.xml", "//*[local-name()='defaultTextStyle']//@sz"), (Values {"1013"}));
 }
 
+// Elements are DrawingML by the namespace their prefix is bound to where they stand: a binding
+// made on an inner element holds for it and below it, and ends with it.
+TEST(PageSetUp, SizesFollowTheNamespaceTheirPrefixIsBoundTo)
+{
+    ScratchFolder scratch;
+    const std::string deck = scratch.file("deck.pptx");
+    const std::string drawing = "http://schemas.openxmlformats.org/drawingml/2006/main";
+    DeckRecipe recipe;
+    recipe.slideXmlOverride =
+        "<p:sld xmlns:a=\"" + drawing + "\" xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\">"
+        "<p:cSld><p:spTree><p:sp><p:nvSpPr><p:cNvPr id=\"2\" name=\"Box\"/></p:nvSpPr><p:txBody><a:p>"
+        "<a:r><a:rPr sz=\"2400\"/></a:r>"
+        "<a:r xmlns:a=\"urn:example:other\"><a:rPr sz=\"2400\"/></a:r>"
+        "<a:r><a:rPr sz=\"2400\"/></a:r>"
+        "<d:r xmlns:d=\"" + drawing + "\"><d:rPr sz=\"2400\"/></d:r>"
+        "<r xmlns=\"" + drawing + "\"><rPr sz=\"2400\"/></r>"
+        "<a:r><rPr sz=\"2400\"/></a:r>"
+        "<a:endParaRPr xmlns:a=\"urn:example:other\" sz=\"2400\"/>"
+        "</a:p></p:txBody></p:sp></p:spTree></p:cSld></p:sld>";
+    testing::buildDeck(deck, recipe);
+
+    rotate(deck, portrait);
+
+    EXPECT_EQ(values(deck, "ppt/slides/slide1.xml", "//*[local-name()='rPr' or local-name()='endParaRPr']/@sz"),
+              (std::vector<std::string> {"1800", "2400", "1800", "1800", "1800", "2400", "2400"}));
+}
+
+// Relationship targets are URIs relative to their part: escapes, "." and "..", a fragment and an
+// absolute path all name the same slides, which are mapped like those of a plain deck.
+TEST(PageSetUp, FindsSlidesHoweverTheirTargetsAreWritten)
+{
+    ScratchFolder scratch;
+    const std::string plain = scratch.file("plain.pptx");
+    const std::string deck = scratch.file("deck.pptx");
+    testing::buildDeck(plain);
+    const std::string type = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+    const auto relationship = [&](int id, const std::string& kind, const std::string& target) {
+        return "<Relationship Id=\"rId" + std::to_string(id) + "\" Type=\"" + type + kind + "\" Target=\"" + target
+             + "\"/>";
+    };
+    DeckRecipe recipe;
+    recipe.replacedEntries["ppt/_rels/presentation.xml.rels"] =
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        + relationship(1, "slideMaster", "/ppt/slideMasters/slideMaster1.xml")
+        + relationship(2, "slide", "./slides/slide%31.xml")
+        + relationship(3, "slide", "../../ppt//slides/../slides/./slide2.xml#x")
+        + relationship(4, "notesMaster", "notesMasters/notesMaster1.xml")
+        + relationship(5, "handoutMaster", "handoutMasters/handoutMaster1.xml")
+        + relationship(6, "theme", "theme/theme1.xml") + "</Relationships>";
+    testing::buildDeck(deck, recipe);
+
+    const std::string unrotated = copyOf(scratch, plain, "unrotated.pptx");
+
+    rotate(plain, portrait);
+    rotate(deck, portrait);
+
+    for (const char* part : {"ppt/slides/slide1.xml", "ppt/slides/slide2.xml", "ppt/slideMasters/slideMaster1.xml"}) {
+        EXPECT_EQ(testing::entryBytes(deck, part), testing::entryBytes(plain, part)) << part;
+        EXPECT_NE(testing::entryBytes(deck, part), testing::entryBytes(unrotated, part)) << part;
+    }
+}
+
 // SmartArt drawings and charts follow their frames: the drawing's shapes scale with the frame and
 // stay in it, the text of both takes the page's factor, and the parts they are drawn from keep
 // their bytes. Both slides share one drawing and one chart, mapped once.

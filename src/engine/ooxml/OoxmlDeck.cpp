@@ -258,7 +258,7 @@ private:
             if (state.framedDone.insert(framed.part).second)
                 mapFramed(state.replacements, framed, mapping.scale);
         }
-        std::string bytes = serialize(*document);
+        std::string bytes = serialize(*document, original.size());
         if (bytes != original)
             state.replacements.set(part, std::move(bytes));
     }
@@ -270,12 +270,12 @@ private:
     {
         const std::string original = package_->read(framed.part);
         const auto document = parseXmlPart(*package_, framed.part, original);
-        const std::string unmapped = serialize(*document);
+        const std::string unmapped = serialize(*document, original.size());
         if (framed.kind == FramedPart::Kind::Chart)
             scaleChart(document->document_element(), scale);
         else
             mapDiagramDrawing(document->document_element(), framed.inGroup ? 1 : scale, scale);
-        std::string bytes = serialize(*document);
+        std::string bytes = serialize(*document, unmapped.size());
         if (bytes != unmapped)
             replacements.set(framed.part, std::move(bytes));
     }

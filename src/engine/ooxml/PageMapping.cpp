@@ -3,6 +3,7 @@
 #include "engine/ooxml/XmlNames.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -11,9 +12,11 @@ namespace veltrano::engine::ooxml {
 
 namespace {
 
+constexpr std::size_t mostScaledNames = 4;
+
 struct ScaledAttributes {
     std::string_view element;
-    std::initializer_list<std::string_view> attributes;
+    std::array<std::string_view, mostScaledNames> attributes;  // the unused ones empty
     double minimum;
     double maximum;
 };
@@ -22,7 +25,7 @@ constexpr double unbounded = 1e15;
 
 // Sizes in the drawing namespace that follow the page. Font sizes and spacing are in hundredths
 // of a point, the rest in EMU.
-const ScaledAttributes scaledAttributes[] = {
+constexpr ScaledAttributes scaledAttributes[] = {
     {"rPr", {"sz", "spc", "kern"}, -unbounded, unbounded},
     {"defRPr", {"sz", "spc", "kern"}, -unbounded, unbounded},
     {"endParaRPr", {"sz", "spc", "kern"}, -unbounded, unbounded},
@@ -46,30 +49,68 @@ const ScaledAttributes scaledAttributes[] = {
     {"lvl9pPr", {"marL", "marR", "indent", "defTabSz"}, -unbounded, unbounded},
 };
 
+// The rules by the length of their element's name: a node's name is compared with those of its
+// length only, as most names have no rule at all.
+constexpr std::size_t longestRuleName = 10;
+
+struct RulesOfLength {
+    std::array<std::uint8_t, std::size(scaledAttributes)> rules;
+    std::size_t count;
+};
+
+constexpr auto rulesByLength = [] {
+    std::array<RulesOfLength, longestRuleName + 1> byLength {};
+    for (std::size_t rule = 0; rule < std::size(scaledAttributes); ++rule) {
+        RulesOfLength& ofLength = byLength.at(scaledAttributes[rule].element.size());
+        ofLength.rules[ofLength.count++] = static_cast<std::uint8_t>(rule);
+    }
+    return byLength;
+}();
+
 // Font sizes have their own bounds: 1 pt to 4000 pt.
 constexpr double minFontSize = 100;
 constexpr double maxFontSize = 400000;
 
 void setNumber(pugi::xml_attribute attribute, std::int64_t value)
 {
-    attribute.set_value(std::to_string(value).c_str());
+    char text[24];
+    *std::to_chars(text, text + sizeof text - 1, value).ptr = '\0';
+    attribute.set_value(text);
 }
 
+void scaleAttribute(pugi::xml_attribute attribute, const ScaledAttributes& rule, std::string_view name, double scale)
+{
+    const std::optional<double> value = parseCoordinate(attribute.value());
+    if (!value)
+        return;
+    double scaled = *value * scale;
+    if (name == "sz")
+        scaled = std::clamp(scaled, minFontSize, maxFontSize);
+    else
+        scaled = std::clamp(scaled, rule.minimum, rule.maximum);
+    setNumber(attribute, std::llround(scaled));
+}
+
+// One pass over the element's attributes for all of the rule's names; of an attribute written
+// twice, only the first counts, as with plainAttribute.
 void scaleAttributes(const pugi::xml_node& node, const ScaledAttributes& rule, double scale)
 {
-    for (const std::string_view name : rule.attributes) {
-        pugi::xml_attribute attribute = plainAttribute(node, name);
-        if (!attribute)
-            continue;
-        const std::optional<double> value = parseCoordinate(attribute.value());
-        if (!value)
-            continue;
-        double scaled = *value * scale;
-        if (name == "sz")
-            scaled = std::clamp(scaled, minFontSize, maxFontSize);
-        else
-            scaled = std::clamp(scaled, rule.minimum, rule.maximum);
-        setNumber(attribute, std::llround(scaled));
+    const auto& names = rule.attributes;
+    std::array<pugi::xml_attribute, mostScaledNames> found;
+    std::array<bool, mostScaledNames> seen {};
+    for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+        const std::string_view name = attribute.name();
+        for (std::size_t index = 0; index < names.size() && !names[index].empty(); ++index) {
+            if (names[index] == name && !seen[index]) {
+                found[index] = attribute;
+                seen[index] = true;
+                break;
+            }
+        }
+    }
+    for (std::size_t index = 0; index < names.size(); ++index) {
+        if (seen[index])
+            scaleAttribute(found[index], rule, names[index], scale);
     }
 }
 
@@ -163,6 +204,51 @@ void scaleMarkerSizes(const pugi::xml_node& parent, double scale)
     }
 }
 
+// Names are short: byte by byte is cheaper than a call to memcmp.
+bool sameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
+// pugixml's own walk over every node below a root, scaling the sizes of the rules' elements. Only
+// elements whose local name has a rule ask for their namespace.
+class SizeScaling : public pugi::xml_tree_walker {
+public:
+    SizeScaling(const pugi::xml_node& root, double scale) : scopes_(root), scale_(scale) {}
+
+    bool for_each(pugi::xml_node& node) override
+    {
+        scopes_.enter(node, depth());
+        const std::string_view name = node.name();
+        const std::string_view local = localName(name);
+        if (local.size() > longestRuleName)
+            return true;
+        const RulesOfLength& candidates = rulesByLength[local.size()];
+        for (std::size_t candidate = 0; candidate < candidates.count; ++candidate) {
+            const ScaledAttributes& rule = scaledAttributes[candidates.rules[candidate]];
+            if (!sameName(rule.element, local))
+                continue;
+            if (node.type() == pugi::node_element) {
+                const std::string_view uri = scopes_.namespaceOfCurrent(prefixOf(name));
+                if (uri == drawingMl.transitional || uri == drawingMl.strict)
+                    scaleAttributes(node, rule, scale_);
+            }
+            break;
+        }
+        return true;
+    }
+
+private:
+    NamespaceScopes scopes_;
+    double scale_;
+};
+
 }  // namespace
 
 PageMapping PageMapping::between(const PageSize& from, const PageSize& to)
@@ -220,18 +306,8 @@ std::optional<double> parseCoordinate(std::string_view text)
 
 void scaleSizes(const pugi::xml_node& root, double scale)
 {
-    for (pugi::xml_node node = root.first_child(); node; node = node.next_sibling()) {
-        if (node.type() != pugi::node_element)
-            continue;
-        const std::string_view local = localName(node);
-        for (const ScaledAttributes& rule : scaledAttributes) {
-            if (rule.element == local && inNamespace(node, drawingMl)) {
-                scaleAttributes(node, rule, scale);
-                break;
-            }
-        }
-        scaleSizes(node, scale);
-    }
+    SizeScaling scaling(root, scale);
+    pugi::xml_node(root).traverse(scaling);
 }
 
 void mapPagePart(const pugi::xml_node& root, const PageMapping& mapping)

@@ -21,22 +21,28 @@ int hexValue(char c)
     return -1;
 }
 
-std::string percentDecoded(const std::string& text)
+void appendPercentDecoded(std::string& out, std::string_view text)
 {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size()) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        // Most targets hold no escape at all: the text up to the next '%' goes over in one piece.
+        const auto percent = std::min(text.find('%', i), text.size());
+        out.append(text.substr(i, percent - i));
+        i = percent;
+        if (i == text.size())
+            break;
+        if (i + 2 < text.size()) {
             const int high = hexValue(text[i + 1]);
             const int low = hexValue(text[i + 2]);
             if (high >= 0 && low >= 0) {
                 out += static_cast<char>(high * 16 + low);
-                i += 2;
+                i += 3;
                 continue;
             }
         }
-        out += text[i];
+        out += '%';
+        ++i;
     }
-    return out;
 }
 
 std::string relationshipsPartOf(const std::string& partName)
@@ -47,31 +53,66 @@ std::string relationshipsPartOf(const std::string& partName)
     return partName.substr(0, slash + 1) + "_rels/" + partName.substr(slash + 1) + ".rels";
 }
 
+struct RelationshipAttributes {
+    std::string_view id;
+    std::string_view type;
+    std::string_view target;
+    std::string_view targetMode;
+};
+
+// One pass over a Relationship's attributes; of one written twice, the first counts.
+RelationshipAttributes attributesOf(const pugi::xml_node& node)
+{
+    RelationshipAttributes found;
+    bool seen[4] = {};
+    for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+        const std::string_view name = attribute.name();
+        const auto take = [&](std::string_view& value, bool& taken) {
+            if (!taken)
+                value = attribute.value();
+            taken = true;
+        };
+        if (name == "Id")
+            take(found.id, seen[0]);
+        else if (name == "Type")
+            take(found.type, seen[1]);
+        else if (name == "Target")
+            take(found.target, seen[2]);
+        else if (name == "TargetMode")
+            take(found.targetMode, seen[3]);
+    }
+    return found;
+}
+
 }  // namespace
 
-std::string resolveTarget(const std::string& sourcePart, const std::string& target)
+std::string resolveTarget(const std::string& sourcePart, std::string_view target)
 {
-    std::string path = percentDecoded(target.substr(0, target.find('#')));
+    const std::string_view reference = target.substr(0, target.find('#'));
+    std::string path;
+    appendPercentDecoded(path, reference);
     if (path.empty() || path.front() != '/') {
         const auto slash = sourcePart.rfind('/');
-        path = (slash == std::string::npos ? std::string() : sourcePart.substr(0, slash + 1)) + path;
+        if (slash != std::string::npos)
+            path.insert(0, sourcePart, 0, slash + 1);
     }
-    std::vector<std::string> segments;
+    // The segments joined by '/', without empty ones and ".", each ".." taking away the one before.
+    std::string joined;
+    joined.reserve(path.size());
     std::size_t start = 0;
     while (start <= path.size()) {
         const auto end = std::min(path.find('/', start), path.size());
-        const std::string segment = path.substr(start, end - start);
+        const std::string_view segment = std::string_view(path).substr(start, end - start);
         if (segment == "..") {
-            if (!segments.empty())
-                segments.pop_back();
+            const auto last = joined.rfind('/');
+            joined.erase(last == std::string::npos ? 0 : last);
         } else if (!segment.empty() && segment != ".") {
-            segments.push_back(segment);
+            if (!joined.empty())
+                joined += '/';
+            joined += segment;
         }
         start = end + 1;
     }
-    std::string joined;
-    for (const std::string& segment : segments)
-        joined += (joined.empty() ? "" : "/") + segment;
     return joined;
 }
 
@@ -99,13 +140,13 @@ std::vector<Relationship> readRelationships(const ZipPackage& package, const std
     for (pugi::xml_node node = document->document_element().first_child(); node; node = node.next_sibling()) {
         if (node.type() != pugi::node_element || localName(node) != "Relationship")
             continue;
-        Relationship relationship;
-        relationship.id = plainAttribute(node, "Id").value();
-        relationship.type = plainAttribute(node, "Type").value();
-        relationship.external = std::string_view(plainAttribute(node, "TargetMode").value()) == "External";
-        const std::string target = plainAttribute(node, "Target").value();
-        relationship.target = relationship.external ? target : resolveTarget(partName, target);
-        relationships.push_back(std::move(relationship));
+        const RelationshipAttributes attributes = attributesOf(node);
+        Relationship& relationship = relationships.emplace_back();
+        relationship.id = attributes.id;
+        relationship.type = attributes.type;
+        relationship.external = attributes.targetMode == "External";
+        relationship.target =
+            relationship.external ? std::string(attributes.target) : resolveTarget(partName, attributes.target);
     }
     return relationships;
 }

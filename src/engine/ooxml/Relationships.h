@@ -31,6 +31,6 @@ std::vector<std::string> relatedParts(const ZipPackage& package, const std::vect
                                       std::string_view kind);
 
 // Joins a relationship target to the folder of its source part and normalises it.
-std::string resolveTarget(const std::string& sourcePart, const std::string& target);
+std::string resolveTarget(const std::string& sourcePart, std::string_view target);
 
 }  // namespace veltrano::engine::ooxml

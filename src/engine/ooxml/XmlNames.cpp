@@ -1,31 +1,18 @@
 #include "engine/ooxml/XmlNames.h"
 
+#include <cstring>
 #include <string>
 
 namespace veltrano::engine::ooxml {
 
-namespace {
-
-std::string_view prefixOf(std::string_view name)
-{
-    const auto colon = name.find(':');
-    return colon == std::string_view::npos ? std::string_view() : name.substr(0, colon);
-}
-
-}  // namespace
-
 std::string_view localName(const pugi::xml_node& node)
 {
-    const std::string_view name = node.name();
-    const auto colon = name.find(':');
-    return colon == std::string_view::npos ? name : name.substr(colon + 1);
+    return localName(std::string_view(node.name()));
 }
 
 std::string_view localName(const pugi::xml_attribute& attribute)
 {
-    const std::string_view name = attribute.name();
-    const auto colon = name.find(':');
-    return colon == std::string_view::npos ? name : name.substr(colon + 1);
+    return localName(std::string_view(attribute.name()));
 }
 
 std::string_view namespaceOf(const pugi::xml_node& node)
@@ -37,6 +24,48 @@ std::string_view namespaceOf(const pugi::xml_node& node)
             return bound.value();
     }
     return {};
+}
+
+pugi::xml_attribute NamespaceScopes::declaration(const pugi::xml_node& element, std::string_view prefix)
+{
+    name_ = "xmlns";
+    if (!prefix.empty())
+        name_.append(":").append(prefix);
+    return element.attribute(name_.c_str());
+}
+
+std::string_view NamespaceScopes::namespaceOfCurrent(std::string_view prefix)
+{
+    for (std::size_t depth = current_ + 1; depth-- > 0;) {
+        Scope& scope = chain_[depth];
+        if (scope.declarations == Declarations::Unread) {
+            scope.declarations = Declarations::None;
+            for (pugi::xml_attribute attribute = scope.element.first_attribute(); attribute;
+                 attribute = attribute.next_attribute()) {
+                if (std::strncmp(attribute.name(), "xmlns", 5) == 0) {
+                    scope.declarations = Declarations::Some;
+                    break;
+                }
+            }
+        }
+        if (scope.declarations == Declarations::Some) {
+            if (const pugi::xml_attribute bound = declaration(scope.element, prefix))
+                return bound.value();
+        }
+    }
+    // Above the walk, the answer for a prefix stays the same throughout.
+    if (!rootResolved_ || rootPrefix_ != prefix) {
+        rootUri_ = {};
+        for (pugi::xml_node scope = root_; scope && scope.type() == pugi::node_element; scope = scope.parent()) {
+            if (const pugi::xml_attribute bound = declaration(scope, prefix)) {
+                rootUri_ = bound.value();
+                break;
+            }
+        }
+        rootPrefix_ = prefix;
+        rootResolved_ = true;
+    }
+    return rootUri_;
 }
 
 bool inNamespace(const pugi::xml_node& node, const Namespace& ns)

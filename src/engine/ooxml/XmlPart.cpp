@@ -54,9 +54,10 @@ public:
     }
 };
 
-EscapingWriter written(const pugi::xml_document& document)
+EscapingWriter written(const pugi::xml_document& document, std::size_t expectedSize)
 {
     EscapingWriter writer;
+    writer.bytes.reserve(expectedSize + expectedSize / 16);
     document.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
     return writer;
 }
@@ -104,21 +105,22 @@ std::unique_ptr<pugi::xml_document> parseXmlPart(const ZipPackage& package, cons
     return document;
 }
 
-std::string serialize(pugi::xml_document& document)
+std::string serialize(pugi::xml_document& document, std::size_t expectedSize)
 {
     for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling()) {
         if (node.type() == pugi::node_declaration && node.attribute("encoding"))
             node.attribute("encoding").set_value("UTF-8");
     }
-    EscapingWriter writer = written(document);
+    EscapingWriter writer = written(document, expectedSize);
     // Only a tree with a carriage return somewhere can have one in an instruction.
     if (writer.escaped) {
         InstructionLineEnds lineEnds;
         document.traverse(lineEnds);
-        writer = written(document);
+        writer = written(document, expectedSize);
     }
-    // Kept until the save: no room to spare.
-    writer.bytes.shrink_to_fit();
+    // Kept until the save: little room to spare.
+    if (writer.bytes.capacity() - writer.bytes.size() > writer.bytes.size() / 8)
+        writer.bytes.shrink_to_fit();
     return std::move(writer.bytes);
 }
 

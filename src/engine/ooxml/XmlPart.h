@@ -22,6 +22,8 @@ std::unique_ptr<pugi::xml_document> parseXmlPart(const ZipPackage& package, cons
 
 // The part's bytes again, in UTF-8. A carriage return in text is written as "&#13;": it can only
 // have come from a character reference, since parsing turns raw line ends into line feeds.
-std::string serialize(pugi::xml_document& document);
+// `expectedSize`, the size of the bytes the part was read from, lets the result be made room for
+// once instead of growing and then shrinking.
+std::string serialize(pugi::xml_document& document, std::size_t expectedSize = 0);
 
 }  // namespace veltrano::engine::ooxml
