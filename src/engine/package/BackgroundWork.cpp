@@ -1,8 +1,28 @@
 #include "engine/package/BackgroundWork.h"
 
+#include <atomic>
 #include <system_error>
 
 namespace veltrano::engine {
+
+namespace {
+
+// Saves in progress in this process (veltrano-rotate runs several at once). Each gets a second
+// thread only while there is a processor for it: on a machine its saves already keep busy, a
+// second thread would only wait for a processor, and the save with it.
+std::atomic<unsigned> savesInProgress = 0;
+
+bool aProcessorIsFree(unsigned saves)
+{
+    return 2 * saves <= std::thread::hardware_concurrency();
+}
+
+}  // namespace
+
+BackgroundWork::BackgroundWork()
+{
+    ++savesInProgress;
+}
 
 void BackgroundWork::Task::rethrowFailure() const
 {
@@ -19,6 +39,7 @@ BackgroundWork::~BackgroundWork()
     changed_.notify_all();
     if (worker_.joinable())
         worker_.join();
+    --savesInProgress;
 }
 
 void BackgroundWork::run(Task& task, Lane lane)
@@ -35,7 +56,7 @@ std::shared_ptr<BackgroundWork::Task> BackgroundWork::post(std::function<void(La
     auto task = std::make_shared<Task>();
     task->work = std::move(work);
     if (!worker_.joinable() && !noThread_) {
-        noThread_ = std::thread::hardware_concurrency() < 2;
+        noThread_ = !aProcessorIsFree(savesInProgress);
         if (!noThread_) {
             try {
                 worker_ = std::thread([this] { run(); });

@@ -13,8 +13,9 @@ namespace veltrano::engine {
 // A second thread for the work of one save (reading pages ahead, deflating the changed ones), so
 // that it overlaps what the caller does meanwhile. Tasks run one after the other in the order they
 // were posted. A task the caller waits for before the thread got to it runs on the caller's
-// thread instead, so the caller never sits idle while there is work; where no thread can be had,
-// every task runs that way.
+// thread instead, so the caller never sits idle while there is work. Where no processor is free
+// for a second thread (one processor, or as many saves at once as the processors can take), every
+// task runs that way.
 class BackgroundWork {
 public:
     // Which thread runs a task, for state that a task may use but two threads must not share.
@@ -33,7 +34,7 @@ public:
         bool done = false;
     };
 
-    BackgroundWork() = default;
+    BackgroundWork();
     // Tasks not started by then are dropped.
     ~BackgroundWork();
     BackgroundWork(const BackgroundWork&) = delete;
