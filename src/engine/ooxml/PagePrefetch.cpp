@@ -34,7 +34,7 @@ PagePrefetch::PagePrefetch(const ZipPackage& package, BackgroundWork& work, cons
 PagePrefetch::~PagePrefetch()
 {
     for (auto& [part, ahead] : ahead_)
-        work_.wait(*ahead.task);
+        work_.drop(*ahead.task);
 }
 
 std::optional<PagePrefetch::Page> PagePrefetch::take(const std::string& part)

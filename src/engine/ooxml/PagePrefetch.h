@@ -22,7 +22,7 @@ namespace veltrano::engine::ooxml {
 class PagePrefetch {
 public:
     PagePrefetch(const ZipPackage& package, BackgroundWork& work, const std::vector<std::string>& pages);
-    // Waits for the pages still being read.
+    // Waits for a page being read; the rest are not.
     ~PagePrefetch();
     PagePrefetch(const PagePrefetch&) = delete;
     PagePrefetch& operator=(const PagePrefetch&) = delete;

@@ -105,6 +105,21 @@ void BackgroundWork::wait(Task& task)
     ownerWaiting_ = false;
 }
 
+void BackgroundWork::drop(Task& task)
+{
+    std::unique_lock lock(mutex_);
+    if (!task.started) {
+        task.started = true;
+        task.done = true;
+        return;
+    }
+    if (task.done)
+        return;
+    ownerWaiting_ = true;
+    changed_.wait(lock, [&] { return task.done; });
+    ownerWaiting_ = false;
+}
+
 void BackgroundWork::run()
 {
     std::unique_lock lock(mutex_);

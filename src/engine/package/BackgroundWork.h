@@ -43,6 +43,8 @@ public:
     std::shared_ptr<Task> post(std::function<void(Lane)> work);
     // Returns once the task has run, here if it has not started yet (what it threw is kept in it).
     void wait(Task& task);
+    // Returns once the task is not running: one not begun never runs. For owners that go away.
+    void drop(Task& task);
 
 private:
     void run();

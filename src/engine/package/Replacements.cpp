@@ -9,14 +9,14 @@ Replacements::Replacements(BackgroundWork& work) : work_(work) {}
 Replacements::~Replacements()
 {
     for (auto& [name, pending] : pending_)
-        work_.wait(*pending.task);
+        work_.drop(*pending.task);
 }
 
 void Replacements::set(const std::string& name, std::string bytes)
 {
     Pending& pending = pending_[name];
     if (pending.task)
-        work_.wait(*pending.task);
+        work_.drop(*pending.task);
     std::string& kept = parts_[name];
     kept = std::move(bytes);
     pending.task = work_.post([this, &kept, &result = pending.result](BackgroundWork::Lane lane) {

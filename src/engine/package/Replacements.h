@@ -17,7 +17,7 @@ class PartDeflater;
 class Replacements {
 public:
     explicit Replacements(BackgroundWork& work);
-    // Waits for the parts still being deflated.
+    // Waits for a part being deflated; the rest are not.
     ~Replacements();
     Replacements(const Replacements&) = delete;
     Replacements& operator=(const Replacements&) = delete;
