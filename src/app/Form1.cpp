@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+
+#include <utility>
 #include <QTreeWidget>
 
 namespace veltrano::app {
@@ -162,22 +164,19 @@ void Form1::arrangeTabOrder()
 
 void Form1::connectEvents()
 {
-    connect(PushButton2, &QPushButton::clicked, this,
-            [this] { runEventProcedure(services_.prompts, [this] { PushButton2_Click(); }); });
-    connect(PushButton1, &QPushButton::clicked, this,
-            [this] { runEventProcedure(services_.prompts, [this] { PushButton1_Click(); }); });
-    connect(PushButton3, &QPushButton::clicked, this,
-            [this] { runEventProcedure(services_.prompts, [this] { PushButton3_Click(); }); });
-    connect(PushButton4, &QPushButton::clicked, this,
-            [this] { runEventProcedure(services_.prompts, [this] { PushButton4_Click(); }); });
-    connect(PushButton6, &QPushButton::clicked, this,
-            [this] { runEventProcedure(services_.prompts, [this] { PushButton6_Click(); }); });
-    connect(PushButton7, &QPushButton::clicked, this,
-            [this] { runEventProcedure(services_.prompts, [this] { PushButton7_Click(); }); });
+    const std::pair<QPushButton*, void (Form1::*)()> buttons[] = {
+        {PushButton2, &Form1::PushButton2_Click}, {PushButton1, &Form1::PushButton1_Click},
+        {PushButton3, &Form1::PushButton3_Click}, {PushButton4, &Form1::PushButton4_Click},
+        {PushButton6, &Form1::PushButton6_Click}, {PushButton7, &Form1::PushButton7_Click},
+    };
+    for (const auto& [button, click] : buttons) {
+        connect(button, &QPushButton::clicked, this,
+                [this, click] { runEventProcedure(services_.prompts, [this, click] { (this->*click)(); }); });
+    }
     listGestures_.watchList();
 
     auto* hover = new HoverPointer(*this);
-    for (QPushButton* button : {PushButton1, PushButton2, PushButton3, PushButton4, PushButton6, PushButton7})
+    for (const auto& [button, click] : buttons)
         hover->watchButton(button);
     hover->watchBackground(this);
     hover->watchBackground(Frame1);

@@ -1,5 +1,6 @@
 #include "app/Skin.h"
 
+#include "app/StandardFailureTexts.h"
 #include "common/Failure.h"
 #include "platform/FileSystem.h"
 
@@ -15,14 +16,12 @@ namespace veltrano::app {
 
 namespace {
 
-constexpr int PathFileAccessError = 75;
-constexpr int InvalidPropertyValue = 380;
-
+// A regular file (links followed) is the only kind that has the archive attribute.
 bool isPlainVisibleFile(const QString& path)
 {
     const std::optional<int> attributes = platform::fileAttributes(path);
-    return attributes && !(*attributes & (platform::AttributeHidden | platform::AttributeSystem))
-           && platform::canOpenFile(path);
+    return attributes && (*attributes & platform::AttributeArchive)
+           && !(*attributes & (platform::AttributeHidden | platform::AttributeSystem));
 }
 
 void paintButtonFace(QWidget& widget)

@@ -9,6 +9,7 @@ enum StandardFailure : int {
     Overflow = 6,
     OutOfMemory = 7,
     InternalError = 51,
+    PathFileAccessError = 75,
     ObjectNotSet = 91,
     InvalidPropertyValue = 380,
     InvalidPicture = 481,

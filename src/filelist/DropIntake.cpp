@@ -71,10 +71,10 @@ void ListView1_OLEDragDrop(const QMimeData& data, FileList& list, platform::Prom
 void ListDroppedPaths(const QStringList& paths, FileList& list, platform::Prompts& prompts)
 {
     for (const QString& path : paths) {
-        const std::optional<int> attributes = platform::fileAttributes(path);
-        if (!attributes)
+        const std::optional<bool> folder = platform::IsFolder(path);
+        if (!folder)
             continue;  // gone since it was picked up
-        if (*attributes & platform::AttributeDirectory)
+        if (*folder)
             addFilesOfTree(path, list, prompts);
         else
             list.AppendPath(path);
