@@ -4,7 +4,8 @@
 #include "engine/ooxml/PageMapping.h"
 #include "engine/ooxml/Relationships.h"
 #include "engine/ooxml/XmlPart.h"
-#include "engine/package/PartCodec.h"
+#include "engine/package/BackgroundWork.h"
+#include "engine/package/Replacements.h"
 #include "engine/package/SourceFile.h"
 #include "engine/package/ZipPackage.h"
 
@@ -125,17 +126,17 @@ SaveStages measureSaveStages(const std::string& path)
     replacements[presentationPart] = ooxml::serialize(*presentation);
     stages.serialise += watch.lap();
 
-    {
-        PartDeflater deflater;
-        for (const auto& [name, bytes] : replacements) {
-            partChecksum(bytes);
-            deflater.deflate(bytes);
-        }
-    }
+    // Deflated as a save deflates, then written with every part ready.
+    BackgroundWork work;
+    Replacements deflated(work);
+    for (const auto& [name, bytes] : replacements)
+        deflated.set(name, bytes);
+    for (const auto& [name, bytes] : replacements)
+        deflated.deflated(name);
     stages.deflate = watch.lap();
 
-    package.save(replacements);
-    stages.writeAndSync = watch.lap() - stages.deflate;
+    package.save(deflated);
+    stages.writeAndSync = watch.lap();
     stages.syncOfACopy = syncCost(path);
     return stages;
 }

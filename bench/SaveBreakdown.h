@@ -7,7 +7,7 @@
 // a portrait 4:3 page and written back, the changed ones deflated, and the package written and
 // synced. The page parts are found by their usual names rather than through relationships. The
 // stages run one after the other here, to show what each costs; in a save the reading ahead and
-// the deflating run on a second thread beside the mapping.
+// the deflating overlap the mapping on a second thread.
 struct SaveStages {
     double open = 0;           // directory and presentation part
     double relationships = 0;  // those of the presentation, its masters and slides
@@ -15,7 +15,7 @@ struct SaveStages {
     double parse = 0;
     double map = 0;
     double serialise = 0;      // including the comparison with the original bytes
-    double deflate = 0;        // the changed parts, with their CRC
+    double deflate = 0;        // the changed parts, with their CRC, on the save's two threads
     // The rest of the save: untouched entries, directory, temporary file, fsync, rename, fsync of
     // the folder. A flush costs what the disk makes it cost at that moment, so the sync is not
     // taken out of it but measured beside it: fsync of a fresh copy of the saved file and of its

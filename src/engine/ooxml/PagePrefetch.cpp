@@ -4,31 +4,22 @@
 #include "engine/package/PartCodec.h"
 #include "engine/package/ZipPackage.h"
 
-#include <utility>
 
 namespace veltrano::engine::ooxml {
 
+namespace {
+
+// Pages read ahead of the mapping at most: enough to keep the second thread busy, few enough that
+// a long deck's pages are not all held in memory at once.
+constexpr std::size_t pagesAhead = 8;
+
+}  // namespace
+
 PagePrefetch::PagePrefetch(const ZipPackage& package, BackgroundWork& work, const std::vector<std::string>& pages)
-    : work_(work)
+    : package_(package), work_(work), pages_(pages)
 {
-    for (const std::string& part : pages) {
-        auto [at, added] = ahead_.try_emplace(part);
-        if (!added)
-            continue;
-        Ahead& ahead = at->second;
-        ahead.task = work_.post([&package, &part = at->first, &ahead, this](BackgroundWork::Lane lane) {
-            auto& inflater = inflaters_[lane];
-            if (!inflater)
-                inflater = std::make_unique<PartInflater>();
-            auto original = package.readConcurrently(part, *inflater);
-            if (!original)
-                return;
-            Page page;
-            page.original = std::move(*original);
-            page.document = parseXmlPart(package, part, page.original);
-            ahead.page = std::move(page);
-        });
-    }
+    for (std::size_t i = 0; i < pagesAhead; ++i)
+        readNextAhead();
 }
 
 PagePrefetch::~PagePrefetch()
@@ -37,14 +28,39 @@ PagePrefetch::~PagePrefetch()
         work_.drop(*ahead.task);
 }
 
+void PagePrefetch::readNextAhead()
+{
+    while (next_ < pages_.size()) {
+        auto [at, added] = ahead_.try_emplace(pages_[next_++]);
+        if (!added)
+            continue;
+        Ahead& ahead = at->second;
+        ahead.task = work_.post([this, &part = at->first, &ahead](BackgroundWork::Lane lane) {
+            auto& inflater = inflaters_[lane];
+            if (!inflater)
+                inflater = std::make_unique<PartInflater>();
+            auto original = package_.readConcurrently(part, *inflater);
+            if (!original)
+                return;
+            Page page;
+            page.original = std::move(*original);
+            page.document = parseXmlPart(package_, part, page.original);
+            ahead.page = std::move(page);
+        });
+        return;
+    }
+}
+
 std::optional<PagePrefetch::Page> PagePrefetch::take(const std::string& part)
 {
+    readNextAhead();
     const auto at = ahead_.find(part);
     if (at == ahead_.end())
         return std::nullopt;
     work_.wait(*at->second.task);
-    at->second.task->rethrowFailure();
-    return std::exchange(at->second.page, std::nullopt);
+    std::optional<Page> page = std::move(at->second.page);
+    ahead_.erase(at);
+    return page;
 }
 
 }  // namespace veltrano::engine::ooxml

@@ -17,8 +17,8 @@ class ZipPackage;
 
 namespace veltrano::engine::ooxml {
 
-// Reads and parses the pages a save is about to map, in the order it maps them, on the save's
-// second thread, so that the mapping of one page overlaps the reading of the next.
+// Reads and parses the pages a save is about to map, a few ahead, in the order it maps them, on
+// the save's second thread, so that the mapping of one page overlaps the reading of the next.
 class PagePrefetch {
 public:
     PagePrefetch(const ZipPackage& package, BackgroundWork& work, const std::vector<std::string>& pages);
@@ -36,14 +36,19 @@ public:
     std::optional<Page> take(const std::string& part);
 
 private:
+    void readNextAhead();
+
     struct Ahead {
         std::optional<Page> page;
         std::shared_ptr<BackgroundWork::Task> task;
     };
 
+    const ZipPackage& package_;
     BackgroundWork& work_;
+    std::vector<std::string> pages_;
+    std::size_t next_ = 0;  // the first page not read ahead yet
     std::unique_ptr<PartInflater> inflaters_[BackgroundWork::laneCount];  // one for each thread
-    std::map<std::string, Ahead> ahead_;
+    std::map<std::string, Ahead> ahead_;  // read ahead and not taken yet
 };
 
 }  // namespace veltrano::engine::ooxml

@@ -24,12 +24,6 @@ BackgroundWork::BackgroundWork()
     ++savesInProgress;
 }
 
-void BackgroundWork::Task::rethrowFailure() const
-{
-    if (failure)
-        std::rethrow_exception(failure);
-}
-
 BackgroundWork::~BackgroundWork()
 {
     {
@@ -80,6 +74,13 @@ std::shared_ptr<BackgroundWork::Task> BackgroundWork::post(std::function<void(La
 }
 
 void BackgroundWork::wait(Task& task)
+{
+    runOrWaitFor(task);
+    if (task.failure)
+        std::rethrow_exception(task.failure);
+}
+
+void BackgroundWork::runOrWaitFor(Task& task)
 {
     if (noThread_) {
         if (!task.done) {

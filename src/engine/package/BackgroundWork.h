@@ -22,11 +22,6 @@ public:
     enum Lane { callerLane = 0, workerLane = 1, laneCount = 2 };
 
     class Task {
-    public:
-        // Throws what the task threw.
-        void rethrowFailure() const;
-
-    private:
         friend class BackgroundWork;
         std::function<void(Lane)> work;
         std::exception_ptr failure;
@@ -41,7 +36,7 @@ public:
     BackgroundWork& operator=(const BackgroundWork&) = delete;
 
     std::shared_ptr<Task> post(std::function<void(Lane)> work);
-    // Returns once the task has run, here if it has not started yet (what it threw is kept in it).
+    // Returns once the task has run, here if it has not started yet; throws what the task threw.
     void wait(Task& task);
     // Returns once the task is not running: one not begun never runs. For owners that go away.
     void drop(Task& task);
@@ -49,6 +44,7 @@ public:
 private:
     void run();
     static void run(Task& task, Lane lane);
+    void runOrWaitFor(Task& task);
 
     std::deque<std::shared_ptr<Task>> queue_;
     std::mutex mutex_;

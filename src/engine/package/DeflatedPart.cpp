@@ -1,6 +1,6 @@
 #include "engine/package/DeflatedPart.h"
 
-#include "engine/package/PartCodec.h"
+#include "engine/package/ZipLayout.h"
 
 #include <zip.h>
 
@@ -14,14 +14,11 @@ namespace veltrano::engine {
 
 namespace {
 
-constexpr std::uint16_t fastFlag = 2 << 1;         // general purpose bits 1-2: deflated at a fast level
 constexpr std::uint16_t levelFlagsMask = 3 << 1;
 
 struct DeflatedPart {
-    const std::string* bytes = nullptr;
-    PartDeflater* deflater = nullptr;
-    std::uint32_t crc = 0;
-    std::string deflated;  // held only while libzip reads it
+    std::size_t size = 0;
+    const Replacements::Deflated* deflated = nullptr;
     std::size_t position = 0;
     zip_error_t error {};
 };
@@ -30,26 +27,24 @@ zip_int64_t handle(DeflatedPart& part, void* data, zip_uint64_t length, zip_sour
 {
     switch (command) {
     case ZIP_SOURCE_OPEN:
-        part.deflated = part.deflater->deflate(*part.bytes);
         part.position = 0;
         return 0;
     case ZIP_SOURCE_READ: {
-        const auto count = static_cast<std::size_t>(std::min<zip_uint64_t>(length, part.deflated.size() - part.position));
-        std::memcpy(data, part.deflated.data() + part.position, count);
+        const std::string& bytes = part.deflated->bytes;
+        const auto count = static_cast<std::size_t>(std::min<zip_uint64_t>(length, bytes.size() - part.position));
+        std::memcpy(data, bytes.data() + part.position, count);
         part.position += count;
         return static_cast<zip_int64_t>(count);
     }
     case ZIP_SOURCE_CLOSE:
-        part.deflated.clear();
-        part.deflated.shrink_to_fit();
         return 0;
     case ZIP_SOURCE_STAT: {
         auto* stat = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &part.error);
         if (stat == nullptr)
             return -1;
         zip_stat_init(stat);
-        stat->size = part.bytes->size();
-        stat->crc = part.crc;
+        stat->size = part.size;
+        stat->crc = part.deflated->crc;
         stat->comp_method = ZIP_CM_DEFLATE;
         stat->encryption_method = ZIP_EM_NONE;
         stat->valid |= ZIP_STAT_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
@@ -59,7 +54,7 @@ zip_int64_t handle(DeflatedPart& part, void* data, zip_uint64_t length, zip_sour
         auto* attributes = ZIP_SOURCE_GET_ARGS(zip_file_attributes_t, data, length, &part.error);
         if (attributes == nullptr)
             return -1;
-        attributes->general_purpose_bit_flags = fastFlag;
+        attributes->general_purpose_bit_flags = fastDeflateFlag;
         attributes->general_purpose_bit_mask = levelFlagsMask;
         attributes->valid |= ZIP_FILE_ATTRIBUTES_GENERAL_PURPOSE_BIT_FLAGS;
         return 0;
@@ -95,14 +90,13 @@ zip_int64_t callback(void* userdata, void* data, zip_uint64_t length, zip_source
 
 }  // namespace
 
-zip_source* deflatedPartSource(zip* archive, const std::string& bytes, PartDeflater& deflater)
+zip_source* deflatedPartSource(zip* archive, std::size_t size, const Replacements::Deflated& deflated)
 {
     auto* part = new (std::nothrow) DeflatedPart;
     if (part == nullptr)
         return nullptr;
-    part->bytes = &bytes;
-    part->deflater = &deflater;
-    part->crc = partChecksum(bytes);
+    part->size = size;
+    part->deflated = &deflated;
     zip_error_init(&part->error);
     zip_source_t* source = zip_source_function(archive, callback, part);
     if (source == nullptr) {

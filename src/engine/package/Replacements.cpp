@@ -32,7 +32,6 @@ const Replacements::Deflated& Replacements::deflated(const std::string& name)
 {
     Pending& pending = pending_.at(name);
     work_.wait(*pending.task);
-    pending.task->rethrowFailure();
     return pending.result;
 }
 

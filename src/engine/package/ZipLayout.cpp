@@ -15,7 +15,6 @@ constexpr std::uint32_t directorySignature = 0x02014b50;
 constexpr std::size_t endRecordSize = 22;
 constexpr std::size_t zip64LocatorSize = 20;
 constexpr std::size_t directoryRecordSize = 46;
-constexpr std::size_t localHeaderSize = 30;
 constexpr std::uint64_t largestDirectory = 64u << 20;
 
 std::string readExactly(const SourceFile& file, std::uint64_t offset, std::size_t size)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -31,6 +32,12 @@ struct ZipLayout {
 // The layout of the archive in `file`, or nothing when it is not plain or its directory does not
 // list exactly `names`, in that order (what libzip read from it).
 std::optional<ZipLayout> readZipLayout(const SourceFile& file, const std::vector<std::string>& names);
+
+// The local header that starts each entry: signature, fixed part, then name and extra field.
+inline constexpr std::uint32_t localHeaderSignature = 0x04034b50;
+inline constexpr std::size_t localHeaderSize = 30;
+// General purpose bits 1-2 of a deflated entry: deflated at a fast level.
+inline constexpr std::uint16_t fastDeflateFlag = 2 << 1;
 
 // Little-endian fields as zip stores them.
 std::uint16_t zipField16(const char* at);

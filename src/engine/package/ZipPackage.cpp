@@ -301,7 +301,6 @@ std::optional<std::string> ZipPackage::readByLayout(std::size_t index, const std
                                                     PartInflater& inflater) const
 {
     constexpr std::uint16_t encryptedFlag = 1;
-    constexpr std::size_t localHeaderSize = 30;
     const ZipLayout::Entry& entry = layout_->entries[index];
     const char* record = entry.record.data();
     const std::uint32_t size = zipField32(record + 24);
@@ -322,7 +321,7 @@ std::optional<std::string> ZipPackage::readByLayout(std::size_t index, const std
                           std::min<std::uint64_t>(span, localHeaderSize + entry.name.size() + 64 + entry.compressedSize)),
                       '\0');
     bytes.resize(file_->readAt(entry.offset, bytes.data(), bytes.size()));
-    if (bytes.size() < localHeaderSize || zipField32(bytes.data()) != 0x04034b50
+    if (bytes.size() < localHeaderSize || zipField32(bytes.data()) != localHeaderSignature
         || zipField16(bytes.data() + 26) != entry.name.size())
         return std::nullopt;
     const std::uint64_t dataOffset = localHeaderSize + entry.name.size() + zipField16(bytes.data() + 28);
@@ -406,24 +405,28 @@ void ZipPackage::save(Replacements& replacements)
         layout_.reset();
         return;
     }
-    PartDeflater deflater;
-    for (const auto& [name, bytes] : replacements.parts()) {
-        const auto index = find(name);
-        zip_stat_t stat;
-        if (!index || zip_stat_index(archive_, *index, 0, &stat) != 0)
-            damaged("the part \"" + name + "\" is missing");
-        // A part stored uncompressed stays so (ODF's mimetype must); the rest we deflate ourselves:
-        // libzip would deflate a replaced entry at its strongest level, with a new stream for each.
-        const bool stored = stat.comp_method == ZIP_CM_STORE;
-        zip_source_t* source = stored ? zip_source_buffer(archive_, bytes.data(), bytes.size(), 0)
-                                      : deflatedPartSource(archive_, bytes, deflater);
-        if (source == nullptr || zip_file_replace(archive_, *index, source, 0) != 0) {
-            if (source != nullptr)
-                zip_source_free(source);
-            zip_unchange_all(archive_);
-            damaged("the part \"" + name + "\" cannot be replaced");
+    try {
+        for (const auto& [index, name] : byIndex) {
+            const std::string& bytes = replacements.parts().at(name);
+            zip_stat_t stat;
+            if (zip_stat_index(archive_, index, 0, &stat) != 0)
+                damaged("the part \"" + name + "\" is missing");
+            // A part stored uncompressed stays so (ODF's mimetype must); the rest is handed over as
+            // deflated in the background: libzip would deflate a replaced entry at its strongest
+            // level, with a new stream for each.
+            const bool stored = stat.comp_method == ZIP_CM_STORE;
+            zip_source_t* source = stored ? zip_source_buffer(archive_, bytes.data(), bytes.size(), 0)
+                                          : deflatedPartSource(archive_, bytes.size(), replacements.deflated(name));
+            if (source == nullptr || zip_file_replace(archive_, index, source, 0) != 0) {
+                if (source != nullptr)
+                    zip_source_free(source);
+                damaged("the part \"" + name + "\" cannot be replaced");
+            }
+            zip_set_file_compression(archive_, index, stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0);
         }
-        zip_set_file_compression(archive_, *index, stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0);
+    } catch (...) {
+        zip_unchange_all(archive_);  // nothing half-replaced is left for a later save
+        throw;
     }
     context_->failure = nullptr;
     if (zip_close(archive_) != 0) {

@@ -14,11 +14,9 @@ namespace veltrano::engine {
 
 namespace {
 
-constexpr std::uint32_t localSignature = 0x04034b50;
 constexpr std::uint16_t stored = 0;
 constexpr std::uint16_t deflated = 8;
 constexpr std::uint16_t utf8NameFlag = 1 << 11;
-constexpr std::uint16_t fastLevelFlag = 2 << 1;
 constexpr std::uint16_t deflateVersion = 20;
 
 struct DosTime {
@@ -41,7 +39,7 @@ DosTime dosTimeNow()
 // The most a replaced entry can take: deflate never grows data by more than a few bytes per 64 KB.
 std::uint64_t largestEntry(const ZipLayout::Entry& entry, const std::string& bytes)
 {
-    return 2 * (30 + entry.record.size()) + bytes.size() + bytes.size() / 1024 + 1024;
+    return 2 * (localHeaderSize + entry.record.size()) + bytes.size() + bytes.size() / 1024 + 1024;
 }
 
 // The new local header and directory record of a replaced entry: its old record with the new
@@ -55,7 +53,7 @@ ReplacedHeaders headersFor(const ZipLayout::Entry& entry, std::uint16_t method, 
                            std::size_t compressedSize, std::size_t size)
 {
     const std::uint16_t flags =
-        static_cast<std::uint16_t>((entry.flags & utf8NameFlag) | (method == deflated ? fastLevelFlag : 0));
+        static_cast<std::uint16_t>((entry.flags & utf8NameFlag) | (method == deflated ? fastDeflateFlag : 0));
     ReplacedHeaders headers;
     headers.record = entry.record;
     char* record = headers.record.data();
@@ -68,9 +66,9 @@ ReplacedHeaders headersFor(const ZipLayout::Entry& entry, std::uint16_t method, 
     setZipField32(record + 20, static_cast<std::uint32_t>(compressedSize));
     setZipField32(record + 24, static_cast<std::uint32_t>(size));
 
-    headers.local.assign(30, '\0');
+    headers.local.assign(localHeaderSize, '\0');
     char* local = headers.local.data();
-    setZipField32(local, localSignature);
+    setZipField32(local, localHeaderSignature);
     std::copy(record + 6, record + 30, local + 4);  // version needed to the name's length
     setZipField16(local + 28, 0);
     headers.local += entry.name;
