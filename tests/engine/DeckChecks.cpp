@@ -231,10 +231,12 @@ void expectFramedPartMapped(const std::string& originalPath, const std::string& 
     SCOPED_TRACE(before.part);
     pugi::xml_document oldDocument;
     pugi::xml_document newDocument;
+    // A part the original lacks or cannot parse is not mapped; one it has must still be there.
     const auto oldBytes = tryEntry(originalPath, before.part);
-    const auto newBytes = tryEntry(rotatedPath, after.part);
-    if (!oldBytes || !newBytes || !parse(oldDocument, *oldBytes) || !parse(newDocument, *newBytes))
+    if (!oldBytes || !parse(oldDocument, *oldBytes))
         return;
+    const auto newBytes = tryEntry(rotatedPath, after.part);
+    ASSERT_TRUE(newBytes && parse(newDocument, *newBytes)) << "the rotated deck lost " << after.part;
     const auto oldSizes = sizesIn(oldDocument.document_element());
     const auto newSizes = sizesIn(newDocument.document_element());
     ASSERT_EQ(oldSizes.size(), newSizes.size());

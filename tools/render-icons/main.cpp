@@ -1,16 +1,17 @@
 // render-icons: draws the application's SVG icon as PNG files of the sizes desktop themes ask
-// for, so that menus and launchers that do not read SVG show it crisply.
+// for (given by the build), so that menus and launchers that do not read SVG show it crisply.
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
 
 #include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: render-icons ICON.svg FOLDER\n");
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: render-icons ICON.svg FOLDER SIZE...\n");
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -20,7 +21,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "render-icons: %s is not a valid SVG file\n", argv[1]);
         return 1;
     }
-    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+    // The sizes come from the build, which installs exactly those.
+    for (int i = 3; i < argc; ++i) {
+        const int size = std::atoi(argv[i]);
+        if (size <= 0 || size > 1024) {
+            std::fprintf(stderr, "render-icons: %s is not a size\n", argv[i]);
+            return 2;
+        }
         QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter painter(&image);

@@ -108,10 +108,10 @@ std::variant<Options, ImmediateAnswer> parseCommandLine(int argc, char** argv)
     while ((option = getopt_long(argc, argv, ":plrj:nh", longOptions, nullptr)) != -1) {
         switch (option) {
         case 'p':
-            options.slideOrientation = 2;
+            options.slideOrientation = engine::PageSetup::msoOrientationVertical;
             break;
         case 'l':
-            options.slideOrientation = 1;
+            options.slideOrientation = engine::PageSetup::msoOrientationHorizontal;
             break;
         case 'r':
             options.recursive = true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/PageSetup.h"
+
 #include <string>
 #include <variant>
 #include <vector>
@@ -12,7 +14,7 @@ inline constexpr int exitBadUsage = 2;
 
 // What a run is asked to do.
 struct Options {
-    int slideOrientation = 2;  // PageSetup's values: 1 landscape, 2 portrait
+    int slideOrientation = engine::PageSetup::msoOrientationVertical;
     bool recursive = false;
     bool followLinks = false;
     unsigned jobs = 1;

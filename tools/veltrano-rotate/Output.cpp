@@ -1,5 +1,7 @@
 #include "Output.h"
 
+#include "engine/PageSetup.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
@@ -31,7 +33,7 @@ Wording wordingOf(Outcome outcome)
 
 const char* orientationName(int orientation)
 {
-    return orientation == 2 ? "portrait" : "landscape";
+    return orientation == engine::PageSetup::msoOrientationVertical ? "portrait" : "landscape";
 }
 
 // Points as inches, to two decimals without trailing zeros: "13.33", "7.5", "10".

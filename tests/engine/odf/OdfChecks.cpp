@@ -155,20 +155,23 @@ void expectChartsFollowTheirFrames(const std::string& originalPath, const std::s
             folder.erase(0, 2);
         const std::string content = folder + "/content.xml";
         const std::string styles = folder + "/styles.xml";
+        std::unique_ptr<pugi::xml_document> oldContent;
+        std::unique_ptr<pugi::xml_document> oldStyles;
         try {
-            const auto oldContent = odfPart(originalPath, content);
-            if (!isChart(oldContent->document_element()) || !chartParts.insert(content).second)
-                continue;
-            chartParts.insert(styles);
-            SCOPED_TRACE(folder);
-            const auto newContent = odfPart(rotatedPath, content);
-            const auto oldStyles = odfPart(originalPath, styles);
-            const auto newStyles = odfPart(rotatedPath, styles);
-            expectChartFollowsFrame({oldContent->document_element(), oldStyles->document_element()},
-                                    {newContent->document_element(), newStyles->document_element()}, factor);
+            oldContent = odfPart(originalPath, content);
+            oldStyles = odfPart(originalPath, styles);
         } catch (const std::exception&) {
-            // An object without content.xml is no chart.
+            continue;  // an object without content.xml and styles.xml is no chart
         }
+        if (!isChart(oldContent->document_element()) || !chartParts.insert(content).second)
+            continue;
+        chartParts.insert(styles);
+        SCOPED_TRACE(folder);
+        // What the original has, the rotated deck has too: a part gone throws, and fails the test.
+        const auto newContent = odfPart(rotatedPath, content);
+        const auto newStyles = odfPart(rotatedPath, styles);
+        expectChartFollowsFrame({oldContent->document_element(), oldStyles->document_element()},
+                                {newContent->document_element(), newStyles->document_element()}, factor);
     }
 }
 
