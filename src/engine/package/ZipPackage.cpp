@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <string_view>
 
 namespace veltrano::engine {
 
@@ -144,6 +145,24 @@ std::string folded(std::string name)
     return name;
 }
 
+// A deflated part is inflated whole unless its stream is far larger than its content.
+bool inflatesWhole(std::uint64_t compressedSize, std::uint64_t size)
+{
+    return compressedSize <= size + size / 8 + 1024;
+}
+
+// What `data` holds, inflated (or as it is, when stored) into exactly `size` bytes that match
+// `crc`; nothing when it is not exactly that.
+std::optional<std::string> checkedPart(std::string_view data, bool deflated, std::uint64_t size, std::uint32_t crc,
+                                       PartInflater& inflater)
+{
+    std::optional<std::string> part =
+        deflated ? inflater.inflate(data, static_cast<std::size_t>(size)) : std::string(data);
+    if (!part || partChecksum(*part) != crc)
+        return std::nullopt;
+    return part;
+}
+
 std::string megabytes(std::uint64_t bytes)
 {
     return std::to_string(bytes >> 20) + " MB";
@@ -227,9 +246,7 @@ std::string ZipPackage::read(const std::string& name) const
     if (!index)
         damaged("the part \"" + name + "\" is missing");
     if (layout_) {
-        if (!inflater_)
-            inflater_ = std::make_unique<PartInflater>();
-        if (auto bytes = readByLayout(static_cast<std::size_t>(*index), name, *inflater_))
+        if (auto bytes = readByLayout(static_cast<std::size_t>(*index), name, inflater()))
             return std::move(*bytes);
     }
     zip_stat_t stat;
@@ -244,7 +261,7 @@ std::string ZipPackage::read(const std::string& name) const
     // larger than its content and any part that does not inflate to exactly what its record says
     // take libzip's streaming way, which decides as it always did.
     const bool wholeDeflated = stat.comp_method == ZIP_CM_DEFLATE && (stat.valid & ZIP_STAT_COMP_SIZE)
-        && (stat.valid & ZIP_STAT_CRC) && stat.comp_size <= stat.size + stat.size / 8 + 1024;
+        && (stat.valid & ZIP_STAT_CRC) && inflatesWhole(stat.comp_size, stat.size);
     if (wholeDeflated) {
         if (auto bytes = readDeflated(*index, stat))
             return std::move(*bytes);
@@ -309,7 +326,7 @@ std::optional<std::string> ZipPackage::readByLayout(std::size_t index, const std
         throw Failure(failure::PasswordProtected,
                       "The file " + quoted(file_->path()) + " is protected by a password.");
     requireWithinLimits(name, size, entry.compressedSize);
-    const bool deflated = entry.method == ZIP_CM_DEFLATE && entry.compressedSize <= size + size / 8 + 1024;
+    const bool deflated = entry.method == ZIP_CM_DEFLATE && inflatesWhole(entry.compressedSize, size);
     const bool stored = entry.method == ZIP_CM_STORE && entry.compressedSize == size;
     if (!deflated && !stored)
         return std::nullopt;
@@ -332,15 +349,8 @@ std::optional<std::string> ZipPackage::readByLayout(std::size_t index, const std
         if (file_->readAt(entry.offset, bytes.data(), bytes.size()) != bytes.size())
             return std::nullopt;
     }
-    const std::string_view data(bytes.data() + dataOffset, entry.compressedSize);
-    std::optional<std::string> part;
-    if (stored)
-        part = std::string(data);
-    else
-        part = inflater.inflate(data, size);
-    if (!part || partChecksum(*part) != crc)
-        return std::nullopt;
-    return part;
+    return checkedPart(std::string_view(bytes.data() + dataOffset, entry.compressedSize), deflated, size, crc,
+                       inflater);
 }
 
 std::optional<std::string> ZipPackage::readDeflated(std::uint64_t index, const struct zip_stat& stat) const
@@ -366,12 +376,14 @@ std::optional<std::string> ZipPackage::readDeflated(std::uint64_t index, const s
     zip_fclose(entry);
     if (done < deflated.size())
         return unread();
+    return checkedPart(deflated, true, stat.size, stat.crc, inflater());
+}
+
+PartInflater& ZipPackage::inflater() const
+{
     if (!inflater_)
         inflater_ = std::make_unique<PartInflater>();
-    auto bytes = inflater_->inflate(deflated, static_cast<std::size_t>(stat.size));
-    if (!bytes || partChecksum(*bytes) != stat.crc)
-        return std::nullopt;
-    return bytes;
+    return *inflater_;
 }
 
 void ZipPackage::save(const std::map<std::string, std::string>& parts)

@@ -62,6 +62,7 @@ private:
     // Straight from the file, through the layout of a plain archive; thread-safe. Nothing when
     // the entry is not exactly what its record says, or is neither stored nor deflated.
     std::optional<std::string> readByLayout(std::size_t index, const std::string& name, PartInflater& inflater) const;
+    PartInflater& inflater() const;  // the owner's, made on the first read
     void requireWithinLimits(const std::string& name, std::uint64_t size, std::uint64_t compressedSize) const;
     [[noreturn]] void damaged(const std::string& what) const;
 
