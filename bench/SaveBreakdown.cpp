@@ -5,6 +5,7 @@
 #include "engine/ooxml/Relationships.h"
 #include "engine/ooxml/XmlPart.h"
 #include "engine/package/BackgroundWork.h"
+#include "engine/package/PartCodec.h"
 #include "engine/package/Replacements.h"
 #include "engine/package/SourceFile.h"
 #include "engine/package/ZipPackage.h"
@@ -126,15 +127,23 @@ SaveStages measureSaveStages(const std::string& path)
     replacements[presentationPart] = ooxml::serialize(*presentation);
     stages.serialise += watch.lap();
 
-    // Deflated as a save deflates, then written with every part ready.
+    {
+        PartDeflater deflater;
+        for (const auto& [name, bytes] : replacements) {
+            partChecksum(bytes);
+            deflater.deflate(bytes);
+        }
+    }
+    stages.deflate = watch.lap();
+
+    // The write, with every part deflated already, as a save finds most of them.
     BackgroundWork work;
     Replacements deflated(work);
     for (const auto& [name, bytes] : replacements)
         deflated.set(name, bytes);
     for (const auto& [name, bytes] : replacements)
         deflated.deflated(name);
-    stages.deflate = watch.lap();
-
+    watch.lap();
     package.save(deflated);
     stages.writeAndSync = watch.lap();
     stages.syncOfACopy = syncCost(path);

@@ -15,7 +15,7 @@ struct SaveStages {
     double parse = 0;
     double map = 0;
     double serialise = 0;      // including the comparison with the original bytes
-    double deflate = 0;        // the changed parts, with their CRC, on the save's two threads
+    double deflate = 0;        // the changed parts, with their CRC, on one thread
     // The rest of the save: untouched entries, directory, temporary file, fsync, rename, fsync of
     // the folder. A flush costs what the disk makes it cost at that moment, so the sync is not
     // taken out of it but measured beside it: fsync of a fresh copy of the saved file and of its
