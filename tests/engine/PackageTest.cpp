@@ -18,6 +18,7 @@
 
 #include <csignal>
 #include <functional>
+#include <map>
 #include <random>
 
 namespace veltrano::engine {
@@ -188,18 +189,93 @@ TEST_F(PackageSave, RefusedSaveLeavesTheOriginalAndNoTemporaryFile)
          },
          failure::ChangedByAnotherProgram},
     };
-    for (const SaveFault& fault : faults) {
-        SCOPED_TRACE(fault.name);
+    // A save whose new file was begun before the fault (while the pages were mapped) as well.
+    for (const bool begun : {false, true}) {
+        for (const SaveFault& fault : faults) {
+            SCOPED_TRACE(std::string(fault.name) + (begun ? ", new file begun" : ""));
+            SetUp();
+            ::chmod(scratch.path().c_str(), 0700);
+            ::chmod(deck.c_str(), 0644);
+            auto package = openPackage(deck);
+            auto rewrite = begun ? package->beginRewrite({"content.xml"}) : nullptr;
+            ASSERT_EQ(rewrite != nullptr, begun);
+            fault.spoil(deck, scratch);
+            const std::string spoiled = readFile(deck);
+            BackgroundWork work;
+            Replacements replacements(work);
+            replacements.set("content.xml", "<doc>new</doc>");
+            EXPECT_EQ(failureNumberOf([&] { package->save(replacements, std::move(rewrite)); }), fault.expected);
+            EXPECT_TRUE(readFile(deck) == spoiled) << "the file was changed";
+            EXPECT_EQ(scratch.names(), std::vector<std::string>{"deck.pptx"});
+        }
+    }
+}
+
+// The new file begun before the parts are made holds everything that cannot change first, so
+// the disk writes it meanwhile. Whatever was replaced, in or out of what might change, or left
+// as it was, the saved archive is whole and its untouched entries are byte for byte the same.
+TEST_F(PackageSave, ABegunNewFileTakesWhateverIsReplaced)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> mayChange;
+        std::map<std::string, std::string> replaced;
+    };
+    const Case cases[] = {
+        {"the parts that might change", {"content.xml", "notes.xml"}, {{"content.xml", "<doc>new</doc>"}, {"notes.xml", "n"}}},
+        {"one of them", {"content.xml", "notes.xml"}, {{"notes.xml", "n"}}},
+        {"a part nobody expected to change", {"content.xml"}, {{"notes.xml", "n"}}},
+        {"a stored part", {"mimetype"}, {{"mimetype", "application/x-other"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         SetUp();
-        ::chmod(scratch.path().c_str(), 0700);
-        ::chmod(deck.c_str(), 0644);
+        const auto before = testing::rawEntries(deck);
         auto package = openPackage(deck);
-        fault.spoil(deck, scratch);
-        const std::string spoiled = readFile(deck);
-        EXPECT_EQ(failureNumberOf([&] { package->save({{"content.xml", "<doc>new</doc>"}}); }), fault.expected);
-        EXPECT_TRUE(readFile(deck) == spoiled) << "the file was changed";
+        auto rewrite = package->beginRewrite(c.mayChange);
+        ASSERT_NE(rewrite, nullptr);
+        BackgroundWork work;
+        Replacements replacements(work);
+        for (const auto& [name, bytes] : c.replaced)
+            replacements.set(name, bytes);
+        package->save(replacements, std::move(rewrite));
+
+        EXPECT_TRUE(testing::isConsistentZip(deck));
+        const auto after = testing::rawEntries(deck);
+        ASSERT_EQ(after.size(), before.size());
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            EXPECT_EQ(after[i].name, before[i].name);
+            const auto replaced = c.replaced.find(after[i].name);
+            if (replaced == c.replaced.end()) {
+                EXPECT_EQ(after[i], before[i]) << after[i].name;
+            } else {
+                EXPECT_EQ(testing::entryBytes(deck, after[i].name), replaced->second);
+            }
+        }
         EXPECT_EQ(scratch.names(), std::vector<std::string>{"deck.pptx"});
     }
+    // What might change lies after the picture, which the disk got first.
+    SetUp();
+    auto package = openPackage(deck);
+    BackgroundWork work;
+    Replacements replacements(work);
+    replacements.set("content.xml", "<doc>new</doc>");
+    package->save(replacements, package->beginRewrite({"content.xml"}));
+    const std::string file = readFile(deck);
+    EXPECT_LT(file.find("media/picture.bin"), file.find("content.xml"));
+}
+
+// Started and never saved (the mapping failed): nothing is left beside the original.
+TEST_F(PackageSave, ABegunNewFileNotSavedLeavesNothing)
+{
+    const std::string original = readFile(deck);
+    {
+        auto package = openPackage(deck);
+        auto rewrite = package->beginRewrite({"content.xml"});
+        ASSERT_NE(rewrite, nullptr);
+    }
+    EXPECT_TRUE(readFile(deck) == original) << "the file was changed";
+    EXPECT_EQ(scratch.names(), std::vector<std::string>{"deck.pptx"});
 }
 
 // A write that fails part-way: the file size limit is hit while the new archive is written.

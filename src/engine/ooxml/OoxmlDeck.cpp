@@ -48,20 +48,42 @@ std::string lowerAscii(std::string text)
     return text;
 }
 
-std::string contentTypeOf(const ZipPackage& package, const std::string& partName)
+// The parts that a frame on a page may draw and a save may then change: charts and diagram drawings.
+constexpr std::array<std::string_view, 3> framedContentTypes = {
+    "application/vnd.openxmlformats-officedocument.drawingml.chart+xml",
+    "application/vnd.ms-office.chartex+xml",
+    "application/vnd.ms-office.drawingml.diagramDrawing+xml",
+};
+
+struct ContentTypes {
+    std::string ofMainPart;
+    std::vector<std::string> framedParts;  // as the package names them
+};
+
+ContentTypes readContentTypes(const ZipPackage& package, const std::string& mainPart)
 {
     const auto document = readXmlPart(package, "[Content_Types].xml");
-    const std::string wantedPart = lowerAscii("/" + partName);
-    const auto dot = partName.rfind('.');
-    const std::string extension = dot == std::string::npos ? "" : lowerAscii(partName.substr(dot + 1));
+    const std::string wantedPart = lowerAscii("/" + mainPart);
+    const auto dot = mainPart.rfind('.');
+    const std::string extension = dot == std::string::npos ? "" : lowerAscii(mainPart.substr(dot + 1));
+    ContentTypes types;
     std::string byExtension;
+    std::optional<std::string> byOverride;  // the first that names the part
     for (pugi::xml_node node = document->document_element().first_child(); node; node = node.next_sibling()) {
-        if (localName(node) == "Override" && lowerAscii(plainAttribute(node, "PartName").value()) == wantedPart)
-            return plainAttribute(node, "ContentType").value();
+        if (localName(node) == "Override") {
+            const std::string part = plainAttribute(node, "PartName").value();
+            const std::string_view type = plainAttribute(node, "ContentType").value();
+            if (!byOverride && lowerAscii(part) == wantedPart)
+                byOverride = type;
+            const auto name = part.empty() ? std::nullopt : package.exactName(part.substr(1));
+            if (name && std::find(framedContentTypes.begin(), framedContentTypes.end(), type) != framedContentTypes.end())
+                types.framedParts.push_back(*name);
+        }
         if (localName(node) == "Default" && lowerAscii(plainAttribute(node, "Extension").value()) == extension)
             byExtension = plainAttribute(node, "ContentType").value();
     }
-    return byExtension;
+    types.ofMainPart = byOverride.value_or(byExtension);
+    return types;
 }
 
 std::optional<std::int64_t> coordinateAttribute(const pugi::xml_node& node, std::string_view name)
@@ -115,6 +137,11 @@ public:
         if (wanted.notes != layout_.notes)
             mapped.insert(mapped.end(), pages.notes.begin(), pages.notes.end());
         state.prefetch.emplace(*package_, state.work, mapped);
+        // Pictures and whatever else no mapping changes go to disk while the pages are mapped.
+        std::vector<std::string> mayChange = mapped;
+        mayChange.push_back(presentationPart_);
+        mayChange.insert(mayChange.end(), framedParts_.begin(), framedParts_.end());
+        std::unique_ptr<ZipRewrite> rewrite = package_->beginRewrite(mayChange);
         if (wanted.slide != layout_.slide) {
             const PageMapping mapping = PageMapping::between(layout_.slide, wanted.slide);
             for (const std::string& part : pages.slides)
@@ -129,7 +156,7 @@ public:
         }
         writeLayout(wanted);
         state.replacements.set(presentationPart_, serialize(*presentation_));
-        package_->save(state.replacements);
+        package_->save(state.replacements, std::move(rewrite));
     }
 
 private:
@@ -155,7 +182,9 @@ private:
         }
         if (presentationPart_.empty())
             refuse(failure::NotAPresentation, "is not a presentation: the package names no main document");
-        const std::string type = contentTypeOf(*package_, presentationPart_);
+        ContentTypes types = readContentTypes(*package_, presentationPart_);
+        framedParts_ = std::move(types.framedParts);
+        const std::string& type = types.ofMainPart;
         if (std::find(presentationContentTypes.begin(), presentationContentTypes.end(), type)
             == presentationContentTypes.end())
             refuse(failure::NotAPresentation,
@@ -312,6 +341,7 @@ private:
 
     std::unique_ptr<ZipPackage> package_;
     std::string presentationPart_;
+    std::vector<std::string> framedParts_;  // charts and diagram drawings, by their content type
     std::unique_ptr<pugi::xml_document> presentation_;
     pugi::xml_node root_;
     PageLayout layout_;

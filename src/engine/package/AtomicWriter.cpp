@@ -203,6 +203,14 @@ void AtomicWriter::copyFrom(const SourceFile& source, std::uint64_t offset, std:
     end_ = std::max(end_, position_);
 }
 
+void AtomicWriter::startFlushing()
+{
+    flush();
+    // A failure here shows again in the fsync of commit, which reports it.
+    if (fd_ >= 0)
+        ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
 void AtomicWriter::seek(std::int64_t offset, int whence)
 {
     std::int64_t base = 0;

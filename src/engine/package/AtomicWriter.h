@@ -27,6 +27,9 @@ public:
     void copyFrom(const SourceFile& source, std::uint64_t offset, std::uint64_t size);
     void seek(std::int64_t offset, int whence);
     std::uint64_t tell() const { return position_; }
+    // Starts putting what is written so far on disk, so that the flush of `commit` has less left
+    // to wait for. Only a head start: `commit` still flushes everything.
+    void startFlushing();
 
     void commit();
     void discard();

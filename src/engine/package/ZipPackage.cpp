@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <set>
 #include <string_view>
 
 namespace veltrano::engine {
@@ -395,7 +396,23 @@ void ZipPackage::save(const std::map<std::string, std::string>& parts)
     save(replacements);
 }
 
-void ZipPackage::save(Replacements& replacements)
+std::unique_ptr<ZipRewrite> ZipPackage::beginRewrite(const std::vector<std::string>& mayChange) const
+{
+    if (!layout_ || archive_ == nullptr)
+        return nullptr;
+    std::set<std::size_t> indexes;
+    for (const std::string& name : mayChange) {
+        if (const auto index = find(name))
+            indexes.insert(static_cast<std::size_t>(*index));
+    }
+    try {
+        return std::make_unique<ZipRewrite>(*file_, *layout_, std::move(indexes));
+    } catch (const Failure&) {
+        return nullptr;
+    }
+}
+
+void ZipPackage::save(Replacements& replacements, std::unique_ptr<ZipRewrite> begun)
 {
     if (replacements.empty())
         return;
@@ -411,11 +428,21 @@ void ZipPackage::save(Replacements& replacements)
     }
     // A plain archive is written by copying its untouched entries as they lie in the file;
     // anything else goes through libzip.
-    if (layout_ && rewriteZip(*file_, *layout_, byIndex, replacements)) {
-        zip_discard(archive_);
-        archive_ = nullptr;
-        layout_.reset();
-        return;
+    if (layout_) {
+        bool written = begun && begun->finish(byIndex, replacements);
+        begun.reset();  // a new file it could not finish goes
+        if (!written) {
+            std::set<std::size_t> replacedIndexes;
+            for (const auto& [index, name] : byIndex)
+                replacedIndexes.insert(index);
+            written = ZipRewrite(*file_, *layout_, std::move(replacedIndexes)).finish(byIndex, replacements);
+        }
+        if (written) {
+            zip_discard(archive_);
+            archive_ = nullptr;
+            layout_.reset();
+            return;
+        }
     }
     try {
         for (const auto& [index, name] : byIndex) {

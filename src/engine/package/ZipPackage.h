@@ -2,6 +2,7 @@
 
 #include "engine/package/PackageLimits.h"
 #include "engine/package/ZipLayout.h"
+#include "engine/package/ZipRewrite.h"
 
 #include <cstdint>
 #include <map>
@@ -22,8 +23,8 @@ class SourceFile;
 
 // A zip-based package (OOXML, ODF) read straight from its file. Parts are inflated only on
 // request and within `PackageLimits`; `save` writes a new archive in which every entry that is
-// not replaced keeps its compressed bytes and its place, and puts it over the original
-// atomically (see AtomicWriter).
+// not replaced keeps its compressed bytes and its place in the directory, and puts it over the
+// original atomically (see AtomicWriter).
 class ZipPackage {
 public:
     explicit ZipPackage(std::unique_ptr<SourceFile> file, PackageLimits limits = {});
@@ -50,7 +51,14 @@ public:
     // Replaces the named existing entries and writes the package in place. Nothing is
     // written when `replacements` is empty. After a successful save the package is closed.
     void save(const std::map<std::string, std::string>& replacements);
-    void save(Replacements& replacements);
+    // `begun`, where given, is the new file as `beginRewrite` started it.
+    void save(Replacements& replacements, std::unique_ptr<ZipRewrite> begun = nullptr);
+
+    // Starts the new file of a save whose parts are still to be made: every entry but those
+    // named in `mayChange` is copied into it now, so that the disk writes it meanwhile. Nothing
+    // where the archive is not plain or the new file cannot be started; `save` then writes the
+    // file whole, and reports what stood in the way.
+    std::unique_ptr<ZipRewrite> beginRewrite(const std::vector<std::string>& mayChange) const;
 
     struct SourceContext;
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <ctime>
+#include <utility>
 
 namespace veltrano::engine {
 
@@ -77,34 +78,50 @@ ReplacedHeaders headersFor(const ZipLayout::Entry& entry, std::uint16_t method, 
 
 }  // namespace
 
-bool rewriteZip(const SourceFile& file, const ZipLayout& layout,
-                const std::map<std::size_t, std::string>& replaced, Replacements& replacements)
+ZipRewrite::ZipRewrite(const SourceFile& file, const ZipLayout& layout, std::set<std::size_t> mayChange)
+    : file_(file), layout_(layout), mayChange_(std::move(mayChange)), out_(file), newOffsets_(layout.entries.size())
 {
-    std::uint64_t largest = file.size();
-    for (const auto& [index, name] : replaced)
-        largest += largestEntry(layout.entries.at(index), replacements.parts().at(name));
+    const auto& entries = layout_.entries;
+    const auto copiedNow = [this](std::size_t index) { return !mayChange_.count(index); };
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!copiedNow(i))
+            continue;
+        // A run of entries that follow each other in the file goes in one copy.
+        const std::size_t first = i;
+        while (i + 1 < entries.size() && copiedNow(i + 1) && entries[i + 1].offset == entries[i].end)
+            ++i;
+        copyRun(first, i);
+    }
+    out_.startFlushing();
+}
+
+void ZipRewrite::copyRun(std::size_t first, std::size_t last)
+{
+    const auto& entries = layout_.entries;
+    const std::uint64_t at = out_.tell();
+    out_.copyFrom(file_, entries[first].offset, entries[last].end - entries[first].offset);
+    for (std::size_t i = first; i <= last; ++i)
+        newOffsets_[i] = static_cast<std::uint32_t>(at + entries[i].offset - entries[first].offset);
+}
+
+bool ZipRewrite::finish(const std::map<std::size_t, std::string>& replaced, Replacements& replacements)
+{
+    std::uint64_t largest = file_.size();
+    for (const auto& [index, name] : replaced) {
+        if (!mayChange_.count(index))
+            return false;
+        largest += largestEntry(layout_.entries.at(index), replacements.parts().at(name));
+    }
     if (largest >= 0xffffffff)
         return false;
 
     const DosTime now = dosTimeNow();
-    AtomicWriter out(file);
-    std::string directory;
-    const auto& entries = layout.entries;
-    for (std::size_t i = 0; i < entries.size();) {
-        const auto offset = static_cast<std::uint32_t>(out.tell());
+    const auto& entries = layout_.entries;
+    std::map<std::size_t, std::string> newRecords;
+    for (const std::size_t i : mayChange_) {
         const auto replacedHere = replaced.find(i);
         if (replacedHere == replaced.end()) {
-            // A run of untouched entries that follow each other in the file goes in one copy.
-            const std::size_t first = i;
-            while (i + 1 < entries.size() && !replaced.count(i + 1) && entries[i + 1].offset == entries[i].end)
-                ++i;
-            out.copyFrom(file, entries[first].offset, entries[i].end - entries[first].offset);
-            for (std::size_t j = first; j <= i; ++j) {
-                std::string record = entries[j].record;
-                setZipField32(record.data() + 42, static_cast<std::uint32_t>(offset + entries[j].offset - entries[first].offset));
-                directory += record;
-            }
-            ++i;
+            copyRun(i, i);
             continue;
         }
         const ZipLayout::Entry& entry = entries[i];
@@ -115,18 +132,25 @@ bool rewriteZip(const SourceFile& file, const ZipLayout& layout,
         const std::uint32_t crc = keptStored ? partChecksum(bytes) : deflatedPart->crc;
         ReplacedHeaders headers =
             headersFor(entry, keptStored ? stored : deflated, now, crc, written.size(), bytes.size());
-        setZipField32(headers.record.data() + 42, offset);
-        out.write(headers.local.data(), headers.local.size());
-        out.write(written.data(), written.size());
-        directory += headers.record;
-        ++i;
+        newOffsets_[i] = static_cast<std::uint32_t>(out_.tell());
+        out_.write(headers.local.data(), headers.local.size());
+        out_.write(written.data(), written.size());
+        newRecords[i] = std::move(headers.record);
     }
-    std::string end = layout.endRecord;
+
+    std::string directory;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const auto fresh = newRecords.find(i);
+        std::string record = fresh == newRecords.end() ? entries[i].record : std::move(fresh->second);
+        setZipField32(record.data() + 42, newOffsets_[i]);
+        directory += record;
+    }
+    std::string end = layout_.endRecord;
     setZipField32(end.data() + 12, static_cast<std::uint32_t>(directory.size()));
-    setZipField32(end.data() + 16, static_cast<std::uint32_t>(out.tell()));
-    out.write(directory.data(), directory.size());
-    out.write(end.data(), end.size());
-    out.commit();
+    setZipField32(end.data() + 16, static_cast<std::uint32_t>(out_.tell()));
+    out_.write(directory.data(), directory.size());
+    out_.write(end.data(), end.size());
+    out_.commit();
     return true;
 }
 

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "engine/package/AtomicWriter.h"
+
 #include <cstddef>
+#include <cstdint>
 #include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace veltrano::engine {
 
@@ -10,11 +15,32 @@ class Replacements;
 class SourceFile;
 struct ZipLayout;
 
-// Writes the archive laid out in `layout` over `file` (see AtomicWriter), with the entries at the
-// given directory indexes replaced by the parts of `replacements` named there. Untouched entries are copied as the byte ranges they are,
-// in the kernel where the file system allows; replaced ones are deflated (stored if they were
-// stored) and dated now. Returns false, writing nothing, when the result could outgrow a plain zip.
-bool rewriteZip(const SourceFile& file, const ZipLayout& layout,
-                const std::map<std::size_t, std::string>& replaced, Replacements& replacements);
+// Writes the archive laid out in `layout` over `file` (see AtomicWriter) in two steps, so that
+// the bulk of a deck, its pictures, is on its way to the disk while the changed parts are still
+// being made. Made, it copies every entry outside `mayChange` (directory indexes) as the byte
+// ranges they are, in the kernel where the file system allows. `finish` then adds the entries of
+// `mayChange`: the replaced ones deflated (stored if they were stored) and dated now, the others
+// copied as well; the directory lists every entry in its old order. Destroyed unfinished, it
+// leaves the original as it was and nothing beside it.
+class ZipRewrite {
+public:
+    ZipRewrite(const SourceFile& file, const ZipLayout& layout, std::set<std::size_t> mayChange);
+
+    // Puts the new archive in place, with the entries at the given indexes replaced by the parts
+    // of `replacements` named there. Returns false, putting nothing in place, when one of them is
+    // outside `mayChange` (copied already) or the result could outgrow a plain zip.
+    bool finish(const std::map<std::size_t, std::string>& replaced, Replacements& replacements);
+
+private:
+    // Copies the entries from `first` to `last` (directory indexes), which lie one after the
+    // other in the file.
+    void copyRun(std::size_t first, std::size_t last);
+
+    const SourceFile& file_;
+    const ZipLayout& layout_;
+    std::set<std::size_t> mayChange_;
+    AtomicWriter out_;
+    std::vector<std::uint32_t> newOffsets_;  // by directory index
+};
 
 }  // namespace veltrano::engine
