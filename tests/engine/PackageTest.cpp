@@ -189,20 +189,25 @@ TEST_F(PackageSave, RefusedSaveLeavesTheOriginalAndNoTemporaryFile)
          },
          failure::ChangedByAnotherProgram},
     };
-    // A save whose new file was begun before the fault (while the pages were mapped) as well.
-    for (const bool begun : {false, true}) {
+    // A save whose new file was begun before the fault (while the pages were mapped) as well,
+    // here and on a second thread.
+    enum class Begun { no, here, onSecondThread };
+    for (const Begun begun : {Begun::no, Begun::here, Begun::onSecondThread}) {
         for (const SaveFault& fault : faults) {
-            SCOPED_TRACE(std::string(fault.name) + (begun ? ", new file begun" : ""));
+            SCOPED_TRACE(std::string(fault.name) + ", new file begun " + std::to_string(static_cast<int>(begun)));
             SetUp();
             ::chmod(scratch.path().c_str(), 0700);
             ::chmod(deck.c_str(), 0644);
             auto package = openPackage(deck);
-            auto rewrite = begun ? package->beginRewrite({"content.xml"}) : nullptr;
-            ASSERT_EQ(rewrite != nullptr, begun);
-            fault.spoil(deck, scratch);
-            const std::string spoiled = readFile(deck);
             BackgroundWork work;
             Replacements replacements(work);
+            std::unique_ptr<ZipRewrite> rewrite;
+            if (begun != Begun::no) {
+                rewrite = package->beginRewrite({"content.xml"}, begun == Begun::onSecondThread ? &work : nullptr);
+                ASSERT_NE(rewrite, nullptr);
+            }
+            fault.spoil(deck, scratch);
+            const std::string spoiled = readFile(deck);
             replacements.set("content.xml", "<doc>new</doc>");
             EXPECT_EQ(failureNumberOf([&] { package->save(replacements, std::move(rewrite)); }), fault.expected);
             EXPECT_TRUE(readFile(deck) == spoiled) << "the file was changed";
@@ -227,32 +232,34 @@ TEST_F(PackageSave, ABegunNewFileTakesWhateverIsReplaced)
         {"a part nobody expected to change", {"content.xml"}, {{"notes.xml", "n"}}},
         {"a stored part", {"mimetype"}, {{"mimetype", "application/x-other"}}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        SetUp();
-        const auto before = testing::rawEntries(deck);
-        auto package = openPackage(deck);
-        auto rewrite = package->beginRewrite(c.mayChange);
-        ASSERT_NE(rewrite, nullptr);
-        BackgroundWork work;
-        Replacements replacements(work);
-        for (const auto& [name, bytes] : c.replaced)
-            replacements.set(name, bytes);
-        package->save(replacements, std::move(rewrite));
+    for (const bool onSecondThread : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (onSecondThread ? ", begun on a second thread" : ""));
+            SetUp();
+            const auto before = testing::rawEntries(deck);
+            auto package = openPackage(deck);
+            BackgroundWork work;
+            Replacements replacements(work);
+            auto rewrite = package->beginRewrite(c.mayChange, onSecondThread ? &work : nullptr);
+            ASSERT_NE(rewrite, nullptr);
+            for (const auto& [name, bytes] : c.replaced)
+                replacements.set(name, bytes);
+            package->save(replacements, std::move(rewrite));
 
-        EXPECT_TRUE(testing::isConsistentZip(deck));
-        const auto after = testing::rawEntries(deck);
-        ASSERT_EQ(after.size(), before.size());
-        for (std::size_t i = 0; i < after.size(); ++i) {
-            EXPECT_EQ(after[i].name, before[i].name);
-            const auto replaced = c.replaced.find(after[i].name);
-            if (replaced == c.replaced.end()) {
-                EXPECT_EQ(after[i], before[i]) << after[i].name;
-            } else {
-                EXPECT_EQ(testing::entryBytes(deck, after[i].name), replaced->second);
+            EXPECT_TRUE(testing::isConsistentZip(deck));
+            const auto after = testing::rawEntries(deck);
+            ASSERT_EQ(after.size(), before.size());
+            for (std::size_t i = 0; i < after.size(); ++i) {
+                EXPECT_EQ(after[i].name, before[i].name);
+                const auto replaced = c.replaced.find(after[i].name);
+                if (replaced == c.replaced.end()) {
+                    EXPECT_EQ(after[i], before[i]) << after[i].name;
+                } else {
+                    EXPECT_EQ(testing::entryBytes(deck, after[i].name), replaced->second);
+                }
             }
+            EXPECT_EQ(scratch.names(), std::vector<std::string>{"deck.pptx"});
         }
-        EXPECT_EQ(scratch.names(), std::vector<std::string>{"deck.pptx"});
     }
     // What might change lies after the picture, which the disk got first.
     SetUp();
@@ -269,13 +276,16 @@ TEST_F(PackageSave, ABegunNewFileTakesWhateverIsReplaced)
 TEST_F(PackageSave, ABegunNewFileNotSavedLeavesNothing)
 {
     const std::string original = readFile(deck);
-    {
+    for (const bool onSecondThread : {false, true}) {
+        SCOPED_TRACE(onSecondThread ? "begun on a second thread" : "begun here");
+        BackgroundWork work;
         auto package = openPackage(deck);
-        auto rewrite = package->beginRewrite({"content.xml"});
+        auto rewrite = package->beginRewrite({"content.xml"}, onSecondThread ? &work : nullptr);
         ASSERT_NE(rewrite, nullptr);
+        rewrite.reset();
+        EXPECT_TRUE(readFile(deck) == original) << "the file was changed";
+        EXPECT_EQ(scratch.names(), std::vector<std::string>{"deck.pptx"});
     }
-    EXPECT_TRUE(readFile(deck) == original) << "the file was changed";
-    EXPECT_EQ(scratch.names(), std::vector<std::string>{"deck.pptx"});
 }
 
 // A write that fails part-way: the file size limit is hit while the new archive is written.

@@ -48,16 +48,35 @@ std::string lowerAscii(std::string text)
     return text;
 }
 
-// The parts that a frame on a page may draw and a save may then change: charts and diagram drawings.
+// The parts a save may change besides the presentation part, by their content types: the pages
+// that follow the slide size, those that follow the notes size, and what frames on pages draw
+// (charts and diagram drawings).
+constexpr std::string_view pageType = "application/vnd.openxmlformats-officedocument.presentationml.";
+constexpr std::array<std::string_view, 3> slidePageTypes = {"slide+xml", "slideLayout+xml", "slideMaster+xml"};
+constexpr std::array<std::string_view, 3> notesPageTypes = {"notesSlide+xml", "notesMaster+xml", "handoutMaster+xml"};
 constexpr std::array<std::string_view, 3> framedContentTypes = {
     "application/vnd.openxmlformats-officedocument.drawingml.chart+xml",
     "application/vnd.ms-office.chartex+xml",
     "application/vnd.ms-office.drawingml.diagramDrawing+xml",
 };
 
+template <std::size_t count>
+bool isPageType(std::string_view type, const std::array<std::string_view, count>& kinds)
+{
+    return type.substr(0, pageType.size()) == pageType
+        && std::find(kinds.begin(), kinds.end(), type.substr(std::min(type.size(), pageType.size()))) != kinds.end();
+}
+
+// Parts as the package names them, by what they are.
+struct MayChange {
+    std::vector<std::string> slidePages;
+    std::vector<std::string> notesPages;
+    std::vector<std::string> framed;
+};
+
 struct ContentTypes {
     std::string ofMainPart;
-    std::vector<std::string> framedParts;  // as the package names them
+    MayChange parts;  // where [Content_Types].xml names them one by one
 };
 
 ContentTypes readContentTypes(const ZipPackage& package, const std::string& mainPart)
@@ -75,9 +94,17 @@ ContentTypes readContentTypes(const ZipPackage& package, const std::string& main
             const std::string_view type = plainAttribute(node, "ContentType").value();
             if (!byOverride && lowerAscii(part) == wantedPart)
                 byOverride = type;
-            const auto name = part.empty() ? std::nullopt : package.exactName(part.substr(1));
-            if (name && std::find(framedContentTypes.begin(), framedContentTypes.end(), type) != framedContentTypes.end())
-                types.framedParts.push_back(*name);
+            std::vector<std::string>* kind = nullptr;
+            if (isPageType(type, slidePageTypes))
+                kind = &types.parts.slidePages;
+            else if (isPageType(type, notesPageTypes))
+                kind = &types.parts.notesPages;
+            else if (std::find(framedContentTypes.begin(), framedContentTypes.end(), type) != framedContentTypes.end())
+                kind = &types.parts.framed;
+            if (kind && !part.empty()) {
+                if (auto name = package.exactName(part.substr(1)))
+                    kind->push_back(std::move(*name));
+            }
         }
         if (localName(node) == "Default" && lowerAscii(plainAttribute(node, "Extension").value()) == extension)
             byExtension = plainAttribute(node, "ContentType").value();
@@ -130,26 +157,27 @@ public:
     void save(const PageLayout& wanted) override
     {
         SaveState state(*package_);
+        const bool slidesChange = wanted.slide != layout_.slide;
+        const bool notesChange = wanted.notes != layout_.notes;
+        // The new file takes whatever no mapping changes, pictures above all, on the second thread
+        // while the pages are found and mapped; the disk writes it meanwhile.
+        std::unique_ptr<ZipRewrite> rewrite =
+            package_->beginRewrite(partsThatMayChange(slidesChange, notesChange), &state.work);
         const PageParts pages = pageParts(state.frames);
         std::vector<std::string> mapped;
-        if (wanted.slide != layout_.slide)
+        if (slidesChange)
             mapped = pages.slides;
-        if (wanted.notes != layout_.notes)
+        if (notesChange)
             mapped.insert(mapped.end(), pages.notes.begin(), pages.notes.end());
         state.prefetch.emplace(*package_, state.work, mapped);
-        // Pictures and whatever else no mapping changes go to disk while the pages are mapped.
-        std::vector<std::string> mayChange = mapped;
-        mayChange.push_back(presentationPart_);
-        mayChange.insert(mayChange.end(), framedParts_.begin(), framedParts_.end());
-        std::unique_ptr<ZipRewrite> rewrite = package_->beginRewrite(mayChange);
-        if (wanted.slide != layout_.slide) {
+        if (slidesChange) {
             const PageMapping mapping = PageMapping::between(layout_.slide, wanted.slide);
             for (const std::string& part : pages.slides)
                 mapPage(state, part, mapping);
             // Text outside placeholders takes its defaults from here.
             scaleSizes(child(root_, presentationMl, "defaultTextStyle"), mapping.scale);
         }
-        if (wanted.notes != layout_.notes) {
+        if (notesChange) {
             const PageMapping mapping = PageMapping::between(layout_.notes, wanted.notes);
             for (const std::string& part : pages.notes)
                 mapPage(state, part, mapping);
@@ -183,7 +211,7 @@ private:
         if (presentationPart_.empty())
             refuse(failure::NotAPresentation, "is not a presentation: the package names no main document");
         ContentTypes types = readContentTypes(*package_, presentationPart_);
-        framedParts_ = std::move(types.framedParts);
+        mayChange_ = std::move(types.parts);
         const std::string& type = types.ofMainPart;
         if (std::find(presentationContentTypes.begin(), presentationContentTypes.end(), type)
             == presentationContentTypes.end())
@@ -309,6 +337,20 @@ private:
             replacements.set(framed.part, std::move(bytes));
     }
 
+    // What a save may replace, as far as [Content_Types].xml tells: a page it names in some other
+    // way is found through the relationships all the same, and its save then writes the new file
+    // whole.
+    std::vector<std::string> partsThatMayChange(bool slidesChange, bool notesChange) const
+    {
+        std::vector<std::string> parts = mayChange_.framed;
+        parts.push_back(presentationPart_);
+        if (slidesChange)
+            parts.insert(parts.end(), mayChange_.slidePages.begin(), mayChange_.slidePages.end());
+        if (notesChange)
+            parts.insert(parts.end(), mayChange_.notesPages.begin(), mayChange_.notesPages.end());
+        return parts;
+    }
+
     // The parts that follow the slide size (masters, layouts, slides) and those that follow the
     // notes size (notes master, handout master, notes pages); each relationships part is read
     // once per save, by the finder that follows the pages' frames too.
@@ -341,7 +383,7 @@ private:
 
     std::unique_ptr<ZipPackage> package_;
     std::string presentationPart_;
-    std::vector<std::string> framedParts_;  // charts and diagram drawings, by their content type
+    MayChange mayChange_;
     std::unique_ptr<pugi::xml_document> presentation_;
     pugi::xml_node root_;
     PageLayout layout_;

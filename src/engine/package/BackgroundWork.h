@@ -40,6 +40,8 @@ public:
     void wait(Task& task);
     // Returns once the task is not running: one not begun never runs. For owners that go away.
     void drop(Task& task);
+    // Whether posted tasks run on a second thread; known once a task was posted.
+    bool hasThread() const { return worker_.joinable(); }
 
 private:
     void run();

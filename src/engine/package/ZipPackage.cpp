@@ -396,7 +396,8 @@ void ZipPackage::save(const std::map<std::string, std::string>& parts)
     save(replacements);
 }
 
-std::unique_ptr<ZipRewrite> ZipPackage::beginRewrite(const std::vector<std::string>& mayChange) const
+std::unique_ptr<ZipRewrite> ZipPackage::beginRewrite(const std::vector<std::string>& mayChange,
+                                                     BackgroundWork* work) const
 {
     if (!layout_ || archive_ == nullptr)
         return nullptr;
@@ -406,7 +407,7 @@ std::unique_ptr<ZipRewrite> ZipPackage::beginRewrite(const std::vector<std::stri
             indexes.insert(static_cast<std::size_t>(*index));
     }
     try {
-        return std::make_unique<ZipRewrite>(*file_, *layout_, std::move(indexes));
+        return std::make_unique<ZipRewrite>(*file_, *layout_, std::move(indexes), work);
     } catch (const Failure&) {
         return nullptr;
     }

@@ -78,8 +78,28 @@ ReplacedHeaders headersFor(const ZipLayout::Entry& entry, std::uint16_t method, 
 
 }  // namespace
 
-ZipRewrite::ZipRewrite(const SourceFile& file, const ZipLayout& layout, std::set<std::size_t> mayChange)
-    : file_(file), layout_(layout), mayChange_(std::move(mayChange)), out_(file), newOffsets_(layout.entries.size())
+ZipRewrite::ZipRewrite(const SourceFile& file, const ZipLayout& layout, std::set<std::size_t> mayChange,
+                       BackgroundWork* work)
+    : file_(file), layout_(layout), mayChange_(std::move(mayChange)), out_(file), newOffsets_(layout.entries.size()),
+      work_(work)
+{
+    if (!work_) {
+        copyUnchangeable();
+        return;
+    }
+    copying_ = work_->post([this](BackgroundWork::Lane) { copyUnchangeable(); });
+    // Without a second thread it would wait for `finish`: the disk is to write it meanwhile.
+    if (!work_->hasThread())
+        work_->wait(*copying_);
+}
+
+ZipRewrite::~ZipRewrite()
+{
+    if (copying_)
+        work_->drop(*copying_);
+}
+
+void ZipRewrite::copyUnchangeable()
 {
     const auto& entries = layout_.entries;
     const auto copiedNow = [this](std::size_t index) { return !mayChange_.count(index); };
@@ -106,6 +126,8 @@ void ZipRewrite::copyRun(std::size_t first, std::size_t last)
 
 bool ZipRewrite::finish(const std::map<std::size_t, std::string>& replaced, Replacements& replacements)
 {
+    if (copying_)
+        work_->wait(*copying_);
     std::uint64_t largest = file_.size();
     for (const auto& [index, name] : replaced) {
         if (!mayChange_.count(index))
