@@ -16,10 +16,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <random>
+#include <thread>
 
 namespace veltrano::engine {
 namespace {
@@ -141,6 +144,35 @@ TEST_F(PackageSave, NothingToReplaceWritesNothing)
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
     EXPECT_TRUE(readFile(deck) == bytes) << "the file was changed";
+}
+
+// The descriptors this process holds on files that are gone from their folder in `folder`.
+std::vector<std::string> descriptorsOnReplacedFiles(const std::string& folder)
+{
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+        if (!error && target.rfind(folder, 0) == 0 && target.find(" (deleted)") != std::string::npos)
+            found.push_back(target);
+    }
+    return found;
+}
+
+// The old file is closed a moment after a save has replaced it (a batch does not wait for its
+// blocks to be freed), but closed all the same: a batch of thousands of decks must not run out
+// of descriptors.
+TEST_F(PackageSave, ReplacedOriginalsAreClosed)
+{
+    for (int i = 0; i < 20; ++i)
+        openPackage(deck)->save({{"content.xml", "<doc>" + std::to_string(i) + "</doc>"}});
+    EXPECT_EQ(testing::entryBytes(deck, "content.xml"), "<doc>19</doc>");
+    std::vector<std::string> open = descriptorsOnReplacedFiles(scratch.path());
+    for (int wait = 0; wait < 200 && !open.empty(); ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        open = descriptorsOnReplacedFiles(scratch.path());
+    }
+    EXPECT_EQ(open, std::vector<std::string>{});
 }
 
 TEST_F(PackageSave, KeepsPermissionsAndReplacesTheTargetOfASymbolicLink)

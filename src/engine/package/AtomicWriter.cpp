@@ -166,6 +166,18 @@ void AtomicWriter::write(const void* data, std::size_t size)
 
 void AtomicWriter::copyFrom(const SourceFile& source, std::uint64_t offset, std::uint64_t size)
 {
+    // A small range (a relationships part, an unchanged page) costs less read and gathered with
+    // the writes around it than copied in the kernel, whose set-up costs more than the copy.
+    constexpr std::uint64_t smallRange = 16 * 1024;
+    if (size <= smallRange) {
+        char buffer[smallRange];
+        if (source.readAt(offset, buffer, static_cast<std::size_t>(size)) < size) {
+            discard();
+            throw changedByAnotherProgram(original_.path());
+        }
+        write(buffer, static_cast<std::size_t>(size));
+        return;
+    }
     flush();
     std::uint64_t done = 0;
     bool inKernel = true;
@@ -276,6 +288,7 @@ void AtomicWriter::commit()
         linkTemporaryName();
     if (::renameat(folderFd_, temporaryName_.c_str(), folderFd_, fileName_.c_str()) != 0)
         fail(errno, "cannot be written");
+    original_.noteReplaced();
     temporaryName_.clear();
     ::fsync(folderFd_);
     ::close(fd_);

@@ -9,6 +9,8 @@
 #include <climits>
 #include <cstdlib>
 #include <memory>
+#include <system_error>
+#include <thread>
 
 namespace veltrano::engine {
 
@@ -65,8 +67,20 @@ SourceFile::SourceFile(const std::string& path) : path_(path)
 
 SourceFile::~SourceFile()
 {
-    if (fd_ >= 0)
-        ::close(fd_);
+    if (fd_ < 0)
+        return;
+    // Once a save has put a new file in its place, this is the last reference to the old one:
+    // closing it frees the old file's blocks, about a millisecond for a 2 MB deck, which the
+    // next deck of a batch need not wait for.
+    if (replaced_) {
+        try {
+            std::thread([fd = fd_] { ::close(fd); }).detach();
+            return;
+        } catch (const std::system_error&) {
+            // No thread to be had: closed here.
+        }
+    }
+    ::close(fd_);
 }
 
 std::size_t SourceFile::readAt(std::uint64_t offset, void* buffer, std::size_t size) const

@@ -32,12 +32,15 @@ public:
 
     // Throws when another program replaced or changed the file since it was opened.
     void requireUnchanged() const;
+    // A save has put a new file in its place (see AtomicWriter).
+    void noteReplaced() const { replaced_ = true; }
 
 private:
     std::string path_;
     std::string target_;
     int fd_ = -1;
     struct stat status_ {};
+    mutable bool replaced_ = false;
 };
 
 // Whether two states of a file are the same file, unchanged (device, inode, size, modification time).
