@@ -249,20 +249,28 @@ TEST_F(PackageSave, RefusedSaveLeavesTheOriginalAndNoTemporaryFile)
 }
 
 // The new file begun before the parts are made holds everything that cannot change first, so
-// the disk writes it meanwhile. Whatever was replaced, in or out of what might change, or left
-// as it was, the saved archive is whole and its untouched entries are byte for byte the same.
+// the disk writes it meanwhile, and what might change after it. Whatever was replaced, in or out
+// of what might change, or left as it was, the saved archive is whole and its untouched entries
+// are byte for byte the same. A part replaced that was copied already has the file written anew,
+// with only the replaced parts at its end.
 TEST_F(PackageSave, ABegunNewFileTakesWhateverIsReplaced)
 {
     struct Case {
         const char* what;
         std::vector<std::string> mayChange;
         std::map<std::string, std::string> replaced;
+        std::vector<std::string> lying;  // the entries as they lie in the saved file
     };
     const Case cases[] = {
-        {"the parts that might change", {"content.xml", "notes.xml"}, {{"content.xml", "<doc>new</doc>"}, {"notes.xml", "n"}}},
-        {"one of them", {"content.xml", "notes.xml"}, {{"notes.xml", "n"}}},
-        {"a part nobody expected to change", {"content.xml"}, {{"notes.xml", "n"}}},
-        {"a stored part", {"mimetype"}, {{"mimetype", "application/x-other"}}},
+        {"the parts that might change", {"content.xml", "notes.xml"},
+         {{"content.xml", "<doc>new</doc>"}, {"notes.xml", "n"}},
+         {"mimetype", "media/picture.bin", "content.xml", "notes.xml"}},
+        {"one of them", {"content.xml", "notes.xml"}, {{"notes.xml", "n"}},
+         {"mimetype", "media/picture.bin", "content.xml", "notes.xml"}},
+        {"a part nobody expected to change", {"content.xml"}, {{"notes.xml", "n"}},
+         {"mimetype", "content.xml", "media/picture.bin", "notes.xml"}},
+        {"a stored part", {"mimetype"}, {{"mimetype", "application/x-other"}},
+         {"content.xml", "media/picture.bin", "notes.xml", "mimetype"}},
     };
     for (const bool onSecondThread : {false, true}) {
         for (const Case& c : cases) {
@@ -290,18 +298,32 @@ TEST_F(PackageSave, ABegunNewFileTakesWhateverIsReplaced)
                     EXPECT_EQ(testing::entryBytes(deck, after[i].name), replaced->second);
                 }
             }
+            EXPECT_EQ(testing::entriesAsTheyLie(deck), c.lying);
             EXPECT_EQ(scratch.names(), std::vector<std::string>{"deck.pptx"});
         }
     }
-    // What might change lies after the picture, which the disk got first.
-    SetUp();
-    auto package = openPackage(deck);
-    BackgroundWork work;
-    Replacements replacements(work);
-    replacements.set("content.xml", "<doc>new</doc>");
-    package->save(replacements, package->beginRewrite({"content.xml"}));
-    const std::string file = readFile(deck);
-    EXPECT_LT(file.find("media/picture.bin"), file.find("content.xml"));
+}
+
+// The copy of what cannot change finds the original shorter than it was: the save fails as
+// changed by another program, whichever thread made the copy, and leaves the file as it found it.
+TEST_F(PackageSave, ABegunNewFileThatFindsTheOriginalCutShortFailsTheSave)
+{
+    for (const bool onSecondThread : {false, true}) {
+        SCOPED_TRACE(onSecondThread ? "begun on a second thread" : "begun here");
+        SetUp();
+        auto package = openPackage(deck);
+        const std::string original = readFile(deck);
+        writeFile(deck, original.substr(0, original.size() / 2));  // the same file, cut short
+        const std::string spoiled = readFile(deck);
+        BackgroundWork work;
+        Replacements replacements(work);
+        auto rewrite = package->beginRewrite({"content.xml"}, onSecondThread ? &work : nullptr);
+        replacements.set("content.xml", "<doc>new</doc>");
+        EXPECT_EQ(failureNumberOf([&] { package->save(replacements, std::move(rewrite)); }),
+                  failure::ChangedByAnotherProgram);
+        EXPECT_TRUE(readFile(deck) == spoiled) << "the file was changed";
+        EXPECT_EQ(scratch.names(), std::vector<std::string>{"deck.pptx"});
+    }
 }
 
 // Started and never saved (the mapping failed): nothing is left beside the original.

@@ -16,6 +16,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -295,6 +296,32 @@ TEST(PageSetUp, SaveThatChangesNothingWritesNothing)
     EXPECT_TRUE(readFile(deck) == before);
     EXPECT_EQ(statusAfter.st_ino, statusBefore.st_ino);
     EXPECT_EQ(statusAfter.st_mtim.tv_nsec, statusBefore.st_mtim.tv_nsec);
+}
+
+// A save begins the new file with what no mapping can change, and puts what might change after
+// it, as [Content_Types].xml names it: here, where only the notes turn, the notes pages and the
+// chart, which stays as it was since only slides draw it.
+TEST(PageSetUp, WhatMightChangeIsWrittenLast)
+{
+    ScratchFolder scratch;
+    const std::string deck = scratch.file("deck.pptx");
+    DeckRecipe recipe;
+    recipe.slideWidth = 6858000;
+    recipe.slideHeight = 9144000;
+    recipe.notesWidth = 9144000;
+    recipe.notesHeight = 6858000;
+    recipe.chart = true;
+    testing::buildDeck(deck, recipe);
+    const std::string chartBefore = testing::entryBytes(deck, "ppt/charts/chart1.xml");
+
+    rotate(deck, portrait);
+
+    EXPECT_EQ(testing::entryBytes(deck, "ppt/charts/chart1.xml"), chartBefore);
+    const auto lying = testing::entriesAsTheyLie(deck);
+    const auto at = [&](const std::string& name) { return std::find(lying.begin(), lying.end(), name) - lying.begin(); };
+    EXPECT_LT(at("ppt/media/image1.png"), at("ppt/notesSlides/notesSlide1.xml"));
+    EXPECT_LT(at("ppt/notesSlides/notesSlide2.xml"), at("ppt/charts/chart1.xml"));
+    EXPECT_LT(at("ppt/charts/chart1.xml"), static_cast<long>(lying.size()));
 }
 
 // Settings changed back and forth before one Save map the content once, from the size at open.

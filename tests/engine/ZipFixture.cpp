@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 
@@ -191,6 +192,28 @@ bool isConsistentZip(const std::string& path)
         return false;
     zip_discard(archive);
     return true;
+}
+
+std::vector<std::string> entriesAsTheyLie(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto field = [&](std::size_t at, int bytes) {
+        std::size_t value = 0;
+        for (int i = bytes - 1; i >= 0; --i)
+            value = value << 8 | static_cast<unsigned char>(file[at + static_cast<std::size_t>(i)]);
+        return value;
+    };
+    std::vector<std::string> names;
+    std::size_t at = 0;
+    while (at + 30 <= file.size() && file.compare(at, 4, "PK\x03\x04") == 0) {
+        const std::size_t nameLength = field(at + 26, 2);
+        names.push_back(file.substr(at + 30, nameLength));
+        at += 30 + nameLength + field(at + 28, 2) + field(at + 18, 4);
+    }
+    if (file.compare(at, 4, "PK\x01\x02") != 0 && file.compare(at, 4, "PK\x05\x06") != 0)
+        names.push_back("(bytes that are no entry)");
+    return names;
 }
 
 std::string entryBytes(const std::string& path, const std::string& name)

@@ -51,6 +51,11 @@ std::vector<RawEntry> rawEntries(const std::string& path);
 // Whether every local header agrees with the central directory.
 bool isConsistentZip(const std::string& path);
 
+// The names of the entries as they lie in the file, local header after local header from its
+// start, up to the first bytes that are not one (the directory). For archives whose local headers
+// give their sizes (no data descriptors), as libzip and the engine write them.
+std::vector<std::string> entriesAsTheyLie(const std::string& path);
+
 // The inflated bytes of one entry; throws when it is missing.
 std::string entryBytes(const std::string& path, const std::string& name);
 

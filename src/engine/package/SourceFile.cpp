@@ -9,7 +9,6 @@
 #include <climits>
 #include <cstdlib>
 #include <memory>
-#include <system_error>
 #include <thread>
 
 namespace veltrano::engine {
@@ -76,7 +75,7 @@ SourceFile::~SourceFile()
         try {
             std::thread([fd = fd_] { ::close(fd); }).detach();
             return;
-        } catch (const std::system_error&) {
+        } catch (...) {
             // No thread to be had: closed here.
         }
     }

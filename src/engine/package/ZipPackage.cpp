@@ -429,9 +429,9 @@ void ZipPackage::save(Replacements& replacements, std::unique_ptr<ZipRewrite> be
     }
     // A plain archive is written by copying its untouched entries as they lie in the file;
     // anything else goes through libzip.
-    if (layout_) {
+    if (layout_ && ZipRewrite::fits(*file_, *layout_, byIndex, replacements)) {
         bool written = begun && begun->finish(byIndex, replacements);
-        begun.reset();  // a new file it could not finish goes
+        begun.reset();  // a new file it could not finish, with a part replaced it had copied, goes
         if (!written) {
             std::set<std::size_t> replacedIndexes;
             for (const auto& [index, name] : byIndex)

@@ -55,9 +55,10 @@ public:
     void save(Replacements& replacements, std::unique_ptr<ZipRewrite> begun = nullptr);
 
     // Starts the new file of a save whose parts are still to be made: every entry but those
-    // named in `mayChange` is copied into it now, on `work`'s second thread where it has one, so
-    // that the disk writes it meanwhile. Nothing where the archive is not plain or the new file
-    // cannot be started; `save` then writes the file whole, and reports what stood in the way.
+    // named in `mayChange` is copied into it now, on `work`'s second thread where it has one
+    // (`work` must outlive what is returned), so that the disk writes it meanwhile. Nothing
+    // where the archive is not plain or the new file cannot be started; `save` then writes the
+    // file whole, and reports what stood in the way.
     std::unique_ptr<ZipRewrite> beginRewrite(const std::vector<std::string>& mayChange,
                                              BackgroundWork* work = nullptr) const;
 

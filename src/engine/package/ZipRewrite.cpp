@@ -124,18 +124,25 @@ void ZipRewrite::copyRun(std::size_t first, std::size_t last)
         newOffsets_[i] = static_cast<std::uint32_t>(at + entries[i].offset - entries[first].offset);
 }
 
+bool ZipRewrite::fits(const SourceFile& file, const ZipLayout& layout,
+                      const std::map<std::size_t, std::string>& replaced, const Replacements& replacements)
+{
+    std::uint64_t largest = file.size();
+    for (const auto& [index, name] : replaced)
+        largest += largestEntry(layout.entries.at(index), replacements.parts().at(name));
+    return largest < 0xffffffff;
+}
+
 bool ZipRewrite::finish(const std::map<std::size_t, std::string>& replaced, Replacements& replacements)
 {
-    if (copying_)
-        work_->wait(*copying_);
-    std::uint64_t largest = file_.size();
     for (const auto& [index, name] : replaced) {
         if (!mayChange_.count(index))
             return false;
-        largest += largestEntry(layout_.entries.at(index), replacements.parts().at(name));
     }
-    if (largest >= 0xffffffff)
+    if (!fits(file_, layout_, replaced, replacements))
         return false;
+    if (copying_)
+        work_->wait(*copying_);
 
     const DosTime now = dosTimeNow();
     const auto& entries = layout_.entries;

@@ -21,12 +21,17 @@ struct ZipLayout;
 // the bulk of a deck, its pictures, is on its way to the disk while the changed parts are still
 // being made. Made, it copies every entry outside `mayChange` (directory indexes) as the byte
 // ranges they are, in the kernel where the file system allows: on `work`'s second thread where
-// given one, else at once. `finish` then adds the entries of `mayChange`: the replaced ones
-// deflated (stored if they were stored) and dated now, the others copied as well; the directory
-// lists every entry in its old order. Destroyed unfinished, it leaves the original as it was and
-// nothing beside it.
+// given one (`work` must outlive the rewrite), else at once. `finish` then adds the entries of
+// `mayChange`: the replaced ones deflated (stored if they were stored) and dated now, the others
+// copied as well; the directory lists every entry in its old order. Destroyed unfinished, it
+// leaves the original as it was and nothing beside it.
 class ZipRewrite {
 public:
+    // Whether the archive with the entries at the given indexes replaced stays within the 32-bit
+    // offsets of a plain zip.
+    static bool fits(const SourceFile& file, const ZipLayout& layout,
+                     const std::map<std::size_t, std::string>& replaced, const Replacements& replacements);
+
     ZipRewrite(const SourceFile& file, const ZipLayout& layout, std::set<std::size_t> mayChange,
                BackgroundWork* work = nullptr);
     ~ZipRewrite();
@@ -35,7 +40,7 @@ public:
 
     // Puts the new archive in place, with the entries at the given indexes replaced by the parts
     // of `replacements` named there. Returns false, putting nothing in place, when one of them is
-    // outside `mayChange` (copied already) or the result could outgrow a plain zip.
+    // outside `mayChange` (copied already) or the result does not `fit`.
     bool finish(const std::map<std::size_t, std::string>& replaced, Replacements& replacements);
 
 private:
