@@ -223,10 +223,11 @@ TEST_F(PackageSave, RefusedSaveLeavesTheOriginalAndNoTemporaryFile)
     };
     // A save whose new file was begun before the fault (while the pages were mapped) as well,
     // here and on a second thread.
-    enum class Begun { no, here, onSecondThread };
-    for (const Begun begun : {Begun::no, Begun::here, Begun::onSecondThread}) {
+    enum Begun { no, here, onSecondThread };
+    const char* const begunAs[] = {"no new file begun", "new file begun here", "new file begun on a second thread"};
+    for (const Begun begun : {no, here, onSecondThread}) {
         for (const SaveFault& fault : faults) {
-            SCOPED_TRACE(std::string(fault.name) + ", new file begun " + std::to_string(static_cast<int>(begun)));
+            SCOPED_TRACE(std::string(fault.name) + ", " + begunAs[begun]);
             SetUp();
             ::chmod(scratch.path().c_str(), 0700);
             ::chmod(deck.c_str(), 0644);
@@ -234,8 +235,8 @@ TEST_F(PackageSave, RefusedSaveLeavesTheOriginalAndNoTemporaryFile)
             BackgroundWork work;
             Replacements replacements(work);
             std::unique_ptr<ZipRewrite> rewrite;
-            if (begun != Begun::no) {
-                rewrite = package->beginRewrite({"content.xml"}, begun == Begun::onSecondThread ? &work : nullptr);
+            if (begun != no) {
+                rewrite = package->beginRewrite({"content.xml"}, begun == onSecondThread ? &work : nullptr);
                 ASSERT_NE(rewrite, nullptr);
             }
             fault.spoil(deck, scratch);

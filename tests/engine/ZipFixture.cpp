@@ -211,7 +211,7 @@ std::vector<std::string> entriesAsTheyLie(const std::string& path)
         names.push_back(file.substr(at + 30, nameLength));
         at += 30 + nameLength + field(at + 28, 2) + field(at + 18, 4);
     }
-    if (file.compare(at, 4, "PK\x01\x02") != 0 && file.compare(at, 4, "PK\x05\x06") != 0)
+    if (at > file.size() || (file.compare(at, 4, "PK\x01\x02") != 0 && file.compare(at, 4, "PK\x05\x06") != 0))
         names.push_back("(bytes that are no entry)");
     return names;
 }
