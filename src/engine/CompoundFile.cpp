@@ -1,3 +1,4 @@
+#include "engine/LittleEndian.h"
 #include "engine/CompoundFile.h"
 
 #include "engine/package/SourceFile.h"
@@ -14,16 +15,6 @@ constexpr std::uint32_t lastRegularSector = 0xFFFFFFFA;
 constexpr std::size_t headerSize = 512;
 constexpr std::size_t entrySize = 128;
 constexpr std::size_t maxEntries = 1 << 16;
-
-std::uint32_t le32(const unsigned char* p)
-{
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
-std::uint16_t le16(const unsigned char* p)
-{
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
 
 class Reader {
 public:
@@ -50,7 +41,7 @@ public:
                                    + (sector % perSector) * 4;
         if (file_.readAt(offset, bytes, 4) != 4)
             return endOfChain;
-        return le32(bytes);
+        return littleEndian32(bytes);
     }
 
 private:
@@ -61,12 +52,12 @@ private:
 
 std::vector<std::uint32_t> fatSectorList(const SourceFile& file, const unsigned char* header, std::uint32_t sectorSize)
 {
-    const std::uint32_t fatCount = le32(header + 0x2C);
+    const std::uint32_t fatCount = littleEndian32(header + 0x2C);
     const std::uint64_t maxSectors = file.size() / sectorSize + 1;
     std::vector<std::uint32_t> sectors;
     for (std::size_t i = 0; i < 109 && sectors.size() < fatCount; ++i)
-        sectors.push_back(le32(header + 0x4C + i * 4));
-    std::uint32_t difat = le32(header + 0x44);
+        sectors.push_back(littleEndian32(header + 0x4C + i * 4));
+    std::uint32_t difat = littleEndian32(header + 0x44);
     std::unordered_set<std::uint32_t> seen;
     std::vector<unsigned char> block(sectorSize);
     while (sectors.size() < fatCount && difat <= lastRegularSector && seen.insert(difat).second
@@ -75,8 +66,8 @@ std::vector<std::uint32_t> fatSectorList(const SourceFile& file, const unsigned 
         if (file.readAt(offset, block.data(), sectorSize) != sectorSize)
             break;
         for (std::uint32_t i = 0; i + 1 < sectorSize / 4 && sectors.size() < fatCount; ++i)
-            sectors.push_back(le32(block.data() + i * 4));
-        difat = le32(block.data() + sectorSize - 4);
+            sectors.push_back(littleEndian32(block.data() + i * 4));
+        difat = littleEndian32(block.data() + sectorSize - 4);
     }
     return sectors;
 }
@@ -88,7 +79,7 @@ std::vector<std::string> compoundFileEntryNames(const SourceFile& file)
     unsigned char header[headerSize] = {};
     if (file.readAt(0, header, headerSize) != headerSize)
         return {};
-    const std::uint16_t shift = le16(header + 0x1E);
+    const std::uint16_t shift = littleEndian16(header + 0x1E);
     if (shift != 9 && shift != 12)
         return {};
     const std::uint32_t sectorSize = 1u << shift;
@@ -97,19 +88,19 @@ std::vector<std::string> compoundFileEntryNames(const SourceFile& file)
     std::vector<std::string> names;
     std::unordered_set<std::uint32_t> seen;
     std::vector<unsigned char> block;
-    for (std::uint32_t sector = le32(header + 0x30);
+    for (std::uint32_t sector = littleEndian32(header + 0x30);
          sector <= lastRegularSector && seen.insert(sector).second && names.size() < maxEntries;
          sector = reader.next(sector)) {
         if (!reader.readSector(sector, block))
             break;
         for (std::size_t at = 0; at + entrySize <= block.size(); at += entrySize) {
             const unsigned char* entry = block.data() + at;
-            const std::uint16_t nameBytes = le16(entry + 0x40);
+            const std::uint16_t nameBytes = littleEndian16(entry + 0x40);
             if (entry[0x42] == 0 || nameBytes < 2 || nameBytes > 64)
                 continue;
             std::string name;
             for (std::size_t i = 0; i + 1 < nameBytes - 1u; i += 2) {
-                const std::uint16_t unit = le16(entry + i);
+                const std::uint16_t unit = littleEndian16(entry + i);
                 name += unit < 128 ? static_cast<char>(unit) : '?';
             }
             names.push_back(name);

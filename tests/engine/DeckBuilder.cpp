@@ -336,6 +336,14 @@ DeckRecipe widescreen()
     return recipe;
 }
 
+DeckRecipe portraitOnScreen()
+{
+    DeckRecipe recipe;
+    recipe.slideWidth = 6858000;
+    recipe.slideHeight = 9144000;
+    return recipe;
+}
+
 void buildDeck(const std::string& path, const DeckRecipe& recipe)
 {
     const Names n = namesFor(recipe.strict);

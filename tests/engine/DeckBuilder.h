@@ -44,6 +44,8 @@ void buildDeck(const std::string& path, const DeckRecipe& recipe = {});
 
 // 16:9 widescreen, the size most decks have today.
 DeckRecipe widescreen();
+// 4:3 portrait (7.5 x 10 in), the slides as a portrait run leaves them.
+DeckRecipe portraitOnScreen();
 
 // A minimal OLE compound file whose directory holds one stream of the given name
 // ("EncryptedPackage" for an encrypted OOXML deck). Real .ppt decks come from PptDeckBuilder.

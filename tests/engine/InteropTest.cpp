@@ -23,9 +23,7 @@ TEST(Interop, LibreOfficeLaysOutRotatedDecksOnTheNewPage)
     testing::ScratchFolder scratch;
     DeckRecipe strictWide = testing::widescreen();
     strictWide.strict = true;
-    DeckRecipe tall;
-    tall.slideWidth = 6858000;
-    tall.slideHeight = 9144000;
+    DeckRecipe tall = testing::portraitOnScreen();
     struct Case {
         std::string name;
         DeckRecipe recipe;

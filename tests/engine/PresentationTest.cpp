@@ -55,9 +55,7 @@ std::vector<std::string> values(const std::string& path, const std::string& part
 
 TEST(PageSetUp, GivesEveryDeckTheOnScreenSizeInTheChosenOrientation)
 {
-    DeckRecipe tall;
-    tall.slideWidth = 6858000;
-    tall.slideHeight = 9144000;
+    DeckRecipe tall = testing::portraitOnScreen();
     DeckRecipe strictWide = testing::widescreen();
     strictWide.strict = true;
     DeckRecipe a4;
@@ -216,9 +214,7 @@ TEST(PageSetUp, DiagramDrawingsAndChartsFollowTheirFrames)
     };
     DeckRecipe classic;
     DeckRecipe wide = testing::widescreen();
-    DeckRecipe tall;
-    tall.slideWidth = 6858000;
-    tall.slideHeight = 9144000;
+    DeckRecipe tall = testing::portraitOnScreen();
     DeckRecipe strict;
     strict.strict = true;
     DeckRecipe grouped;
@@ -281,9 +277,7 @@ TEST(PageSetUp, SaveThatChangesNothingWritesNothing)
 {
     ScratchFolder scratch;
     const std::string deck = scratch.file("deck.pptx");
-    DeckRecipe recipe;
-    recipe.slideWidth = 6858000;
-    recipe.slideHeight = 9144000;
+    DeckRecipe recipe = testing::portraitOnScreen();
     testing::buildDeck(deck, recipe);
     const std::string before = readFile(deck);
     struct stat statusBefore {};
@@ -305,9 +299,7 @@ TEST(PageSetUp, WhatMightChangeIsWrittenLast)
 {
     ScratchFolder scratch;
     const std::string deck = scratch.file("deck.pptx");
-    DeckRecipe recipe;
-    recipe.slideWidth = 6858000;
-    recipe.slideHeight = 9144000;
+    DeckRecipe recipe = testing::portraitOnScreen();
     recipe.notesWidth = 9144000;
     recipe.notesHeight = 6858000;
     recipe.chart = true;
@@ -409,9 +401,7 @@ TEST(PageSetUp, SaveAfterAnotherProgramReplacedTheSavedFileIsRefused)
     const std::string deck = scratch.file("deck.pptx");
     testing::buildDeck(deck, testing::widescreen());
     const std::string theirs = scratch.file("theirs.pptx");
-    DeckRecipe tall;
-    tall.slideWidth = 6858000;
-    tall.slideHeight = 9144000;
+    DeckRecipe tall = testing::portraitOnScreen();
     testing::buildDeck(theirs, tall);
 
     Application application;

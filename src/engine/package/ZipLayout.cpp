@@ -1,5 +1,6 @@
 #include "engine/package/ZipLayout.h"
 
+#include "engine/LittleEndian.h"
 #include "engine/package/SourceFile.h"
 
 #include <algorithm>
@@ -30,39 +31,14 @@ std::optional<std::uint64_t> findEndRecord(const std::string& tail, std::uint64_
     if (tail.size() < endRecordSize)
         return std::nullopt;
     for (std::size_t at = tail.size() - endRecordSize + 1; at-- > 0;) {
-        if (zipField32(tail.data() + at) == endSignature
-            && at + endRecordSize + zipField16(tail.data() + at + 20) == tail.size())
+        if (littleEndian32(tail.data() + at) == endSignature
+            && at + endRecordSize + littleEndian16(tail.data() + at + 20) == tail.size())
             return tailOffset + at;
     }
     return std::nullopt;
 }
 
 }  // namespace
-
-std::uint16_t zipField16(const char* at)
-{
-    const auto* b = reinterpret_cast<const unsigned char*>(at);
-    return static_cast<std::uint16_t>(b[0] | b[1] << 8);
-}
-
-std::uint32_t zipField32(const char* at)
-{
-    const auto* b = reinterpret_cast<const unsigned char*>(at);
-    return static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8
-        | static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
-}
-
-void setZipField16(char* at, std::uint16_t value)
-{
-    at[0] = static_cast<char>(value & 0xff);
-    at[1] = static_cast<char>(value >> 8);
-}
-
-void setZipField32(char* at, std::uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        at[i] = static_cast<char>((value >> (8 * i)) & 0xff);
-}
 
 std::optional<ZipLayout> readZipLayout(const SourceFile& file, const std::vector<std::string>& names)
 {
@@ -85,15 +61,15 @@ std::optional<ZipLayout> readZipLayout(const SourceFile& file, const std::vector
         return std::nullopt;
     const auto inTail = static_cast<std::size_t>(*endOffset - (size - tailSize));
     const char* end = tail.data() + inTail;
-    if (inTail >= zip64LocatorSize && zipField32(end - zip64LocatorSize) == zip64LocatorSignature)
+    if (inTail >= zip64LocatorSize && littleEndian32(end - zip64LocatorSize) == zip64LocatorSignature)
         return std::nullopt;
 
     ZipLayout layout;
     layout.endRecord = tail.substr(inTail);
-    const std::uint16_t count = zipField16(end + 10);
-    const std::uint32_t directorySize = zipField32(end + 12);
-    layout.directoryOffset = zipField32(end + 16);
-    if (zipField16(end + 4) != 0 || zipField16(end + 6) != 0 || zipField16(end + 8) != count
+    const std::uint16_t count = littleEndian16(end + 10);
+    const std::uint32_t directorySize = littleEndian32(end + 12);
+    layout.directoryOffset = littleEndian32(end + 16);
+    if (littleEndian16(end + 4) != 0 || littleEndian16(end + 6) != 0 || littleEndian16(end + 8) != count
         || count != names.size() || count == 0xffff || directorySize == 0xffffffff
         || layout.directoryOffset == 0xffffffff || layout.directoryOffset + directorySize != *endOffset
         || directorySize > largestDirectory)
@@ -104,22 +80,22 @@ std::optional<ZipLayout> readZipLayout(const SourceFile& file, const std::vector
         return std::nullopt;
     std::size_t at = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        if (directory.size() - at < directoryRecordSize || zipField32(directory.data() + at) != directorySignature)
+        if (directory.size() - at < directoryRecordSize || littleEndian32(directory.data() + at) != directorySignature)
             return std::nullopt;
         const char* record = directory.data() + at;
-        const std::size_t recordSize = directoryRecordSize + zipField16(record + 28) + zipField16(record + 30)
-            + zipField16(record + 32);
+        const std::size_t recordSize = directoryRecordSize + littleEndian16(record + 28) + littleEndian16(record + 30)
+            + littleEndian16(record + 32);
         if (directory.size() - at < recordSize)
             return std::nullopt;
         ZipLayout::Entry entry;
-        entry.name.assign(record + directoryRecordSize, zipField16(record + 28));
+        entry.name.assign(record + directoryRecordSize, littleEndian16(record + 28));
         entry.record.assign(record, recordSize);
-        entry.flags = zipField16(record + 8);
-        entry.method = zipField16(record + 10);
-        entry.compressedSize = zipField32(record + 20);
-        entry.offset = zipField32(record + 42);
-        if (entry.name != names[i] || zipField16(record + 34) != 0 || entry.compressedSize == 0xffffffff
-            || zipField32(record + 24) == 0xffffffff || entry.offset == 0xffffffff)
+        entry.flags = littleEndian16(record + 8);
+        entry.method = littleEndian16(record + 10);
+        entry.compressedSize = littleEndian32(record + 20);
+        entry.offset = littleEndian32(record + 42);
+        if (entry.name != names[i] || littleEndian16(record + 34) != 0 || entry.compressedSize == 0xffffffff
+            || littleEndian32(record + 24) == 0xffffffff || entry.offset == 0xffffffff)
             return std::nullopt;
         layout.entries.push_back(std::move(entry));
         at += recordSize;

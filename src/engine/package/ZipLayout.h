@@ -39,10 +39,4 @@ inline constexpr std::size_t localHeaderSize = 30;
 // General purpose bits 1-2 of a deflated entry: deflated at a fast level.
 inline constexpr std::uint16_t fastDeflateFlag = 2 << 1;
 
-// Little-endian fields as zip stores them.
-std::uint16_t zipField16(const char* at);
-std::uint32_t zipField32(const char* at);
-void setZipField16(char* at, std::uint16_t value);
-void setZipField32(char* at, std::uint32_t value);
-
 }  // namespace veltrano::engine

@@ -1,3 +1,4 @@
+#include "engine/LittleEndian.h"
 #include "engine/package/ZipPackage.h"
 
 #include "engine/EngineFailure.h"
@@ -321,8 +322,8 @@ std::optional<std::string> ZipPackage::readByLayout(std::size_t index, const std
     constexpr std::uint16_t encryptedFlag = 1;
     const ZipLayout::Entry& entry = layout_->entries[index];
     const char* record = entry.record.data();
-    const std::uint32_t size = zipField32(record + 24);
-    const std::uint32_t crc = zipField32(record + 16);
+    const std::uint32_t size = littleEndian32(record + 24);
+    const std::uint32_t crc = littleEndian32(record + 16);
     if (entry.flags & encryptedFlag)
         throw Failure(failure::PasswordProtected,
                       "The file " + quoted(file_->path()) + " is protected by a password.");
@@ -339,10 +340,10 @@ std::optional<std::string> ZipPackage::readByLayout(std::size_t index, const std
                           std::min<std::uint64_t>(span, localHeaderSize + entry.name.size() + 64 + entry.compressedSize)),
                       '\0');
     bytes.resize(file_->readAt(entry.offset, bytes.data(), bytes.size()));
-    if (bytes.size() < localHeaderSize || zipField32(bytes.data()) != localHeaderSignature
-        || zipField16(bytes.data() + 26) != entry.name.size())
+    if (bytes.size() < localHeaderSize || littleEndian32(bytes.data()) != localHeaderSignature
+        || littleEndian16(bytes.data() + 26) != entry.name.size())
         return std::nullopt;
-    const std::uint64_t dataOffset = localHeaderSize + entry.name.size() + zipField16(bytes.data() + 28);
+    const std::uint64_t dataOffset = localHeaderSize + entry.name.size() + littleEndian16(bytes.data() + 28);
     if (dataOffset + entry.compressedSize > span)
         return std::nullopt;
     if (dataOffset + entry.compressedSize > bytes.size()) {

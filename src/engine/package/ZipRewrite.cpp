@@ -1,3 +1,4 @@
+#include "engine/LittleEndian.h"
 #include "engine/package/ZipRewrite.h"
 
 #include "engine/package/AtomicWriter.h"
@@ -58,20 +59,20 @@ ReplacedHeaders headersFor(const ZipLayout::Entry& entry, std::uint16_t method, 
     ReplacedHeaders headers;
     headers.record = entry.record;
     char* record = headers.record.data();
-    setZipField16(record + 6, std::max(zipField16(record + 6), deflateVersion));
-    setZipField16(record + 8, flags);
-    setZipField16(record + 10, method);
-    setZipField16(record + 12, when.time);
-    setZipField16(record + 14, when.date);
-    setZipField32(record + 16, crc);
-    setZipField32(record + 20, static_cast<std::uint32_t>(compressedSize));
-    setZipField32(record + 24, static_cast<std::uint32_t>(size));
+    setLittleEndian16(record + 6, std::max(littleEndian16(record + 6), deflateVersion));
+    setLittleEndian16(record + 8, flags);
+    setLittleEndian16(record + 10, method);
+    setLittleEndian16(record + 12, when.time);
+    setLittleEndian16(record + 14, when.date);
+    setLittleEndian32(record + 16, crc);
+    setLittleEndian32(record + 20, static_cast<std::uint32_t>(compressedSize));
+    setLittleEndian32(record + 24, static_cast<std::uint32_t>(size));
 
     headers.local.assign(localHeaderSize, '\0');
     char* local = headers.local.data();
-    setZipField32(local, localHeaderSignature);
+    setLittleEndian32(local, localHeaderSignature);
     std::copy(record + 6, record + 30, local + 4);  // version needed to the name's length
-    setZipField16(local + 28, 0);
+    setLittleEndian16(local + 28, 0);
     headers.local += entry.name;
     return headers;
 }
@@ -171,12 +172,12 @@ bool ZipRewrite::finish(const std::map<std::size_t, std::string>& replaced, Repl
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const auto fresh = newRecords.find(i);
         std::string record = fresh == newRecords.end() ? entries[i].record : std::move(fresh->second);
-        setZipField32(record.data() + 42, newOffsets_[i]);
+        setLittleEndian32(record.data() + 42, newOffsets_[i]);
         directory += record;
     }
     std::string end = layout_.endRecord;
-    setZipField32(end.data() + 12, static_cast<std::uint32_t>(directory.size()));
-    setZipField32(end.data() + 16, static_cast<std::uint32_t>(out_.tell()));
+    setLittleEndian32(end.data() + 12, static_cast<std::uint32_t>(directory.size()));
+    setLittleEndian32(end.data() + 16, static_cast<std::uint32_t>(out_.tell()));
     out_.write(directory.data(), directory.size());
     out_.write(end.data(), end.size());
     out_.commit();

@@ -1,3 +1,4 @@
+#include "engine/LittleEndian.h"
 #include "engine/ppt/CompoundStreams.h"
 
 #include "engine/package/SourceFile.h"
@@ -19,16 +20,6 @@ constexpr std::size_t maxEntries = 1 << 16;
 constexpr std::uint8_t streamEntry = 2;
 constexpr std::uint8_t rootEntry = 5;
 
-std::uint32_t le32(const unsigned char* p)
-{
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
-std::uint16_t le16(const unsigned char* p)
-{
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-
 [[noreturn]] void damaged(const std::string& reason)
 {
     throw Damage {reason};
@@ -41,25 +32,25 @@ CompoundStreams::CompoundStreams(const SourceFile& file) : file_(file)
     unsigned char header[headerSize] = {};
     if (file_.readAt(0, header, headerSize) != headerSize)
         damaged("its compound file header is cut short.");
-    const std::uint16_t shift = le16(header + 0x1E);
-    const std::uint16_t miniShift = le16(header + 0x20);
-    if ((shift != 9 && shift != 12) || miniShift != 6 || le32(header + 0x38) != 4096)
+    const std::uint16_t shift = littleEndian16(header + 0x1E);
+    const std::uint16_t miniShift = littleEndian16(header + 0x20);
+    if ((shift != 9 && shift != 12) || miniShift != 6 || littleEndian32(header + 0x38) != 4096)
         damaged("its compound file header is invalid.");
     sectorSize_ = 1u << shift;
     miniSectorSize_ = 1u << miniShift;
-    miniCutoff_ = le32(header + 0x38);
+    miniCutoff_ = littleEndian32(header + 0x38);
     const std::uint64_t size = file_.size();
     // Sectors after the header, the last one possibly cut short.
     maxSector_ = size <= sectorSize_
                    ? 0
                    : static_cast<std::uint32_t>(std::min<std::uint64_t>((size - 1) / sectorSize_, lastRegularSector));
 
-    const std::uint32_t fatCount = le32(header + 0x2C);
+    const std::uint32_t fatCount = littleEndian32(header + 0x2C);
     if (fatCount > maxSector_)
         damaged("its allocation table is larger than the file.");
     for (std::size_t i = 0; i < 109 && fatSectors_.size() < fatCount; ++i)
-        fatSectors_.push_back(le32(header + 0x4C + i * 4));
-    std::uint32_t difat = le32(header + 0x44);
+        fatSectors_.push_back(littleEndian32(header + 0x4C + i * 4));
+    std::uint32_t difat = littleEndian32(header + 0x44);
     std::unordered_set<std::uint32_t> seen;
     std::vector<unsigned char> block(sectorSize_);
     while (fatSectors_.size() < fatCount) {
@@ -68,15 +59,15 @@ CompoundStreams::CompoundStreams(const SourceFile& file) : file_(file)
         if (file_.readAt(sectorOffset(difat), block.data(), sectorSize_) != sectorSize_)
             damaged("its allocation table list runs past the end of the file.");
         for (std::uint32_t i = 0; i + 1 < sectorSize_ / 4 && fatSectors_.size() < fatCount; ++i)
-            fatSectors_.push_back(le32(block.data() + i * 4));
-        difat = le32(block.data() + sectorSize_ - 4);
+            fatSectors_.push_back(littleEndian32(block.data() + i * 4));
+        difat = littleEndian32(block.data() + sectorSize_ - 4);
     }
     for (const std::uint32_t sector : fatSectors_)
         if (sector >= maxSector_)
             damaged("its allocation table lies outside the file.");
 
-    readDirectory(le32(header + 0x30));
-    readMiniTable(le32(header + 0x3C), le32(header + 0x40));
+    readDirectory(littleEndian32(header + 0x30));
+    readMiniTable(littleEndian32(header + 0x3C), littleEndian32(header + 0x40));
 }
 
 std::uint64_t CompoundStreams::sectorOffset(std::uint32_t sector) const
@@ -96,7 +87,7 @@ std::uint32_t CompoundStreams::nextSector(std::uint32_t sector) const
             damaged("its allocation table runs past the end of the file.");
         cachedFatIndex_ = index;
     }
-    return le32(cachedFat_.data() + (sector % perSector) * 4);
+    return littleEndian32(cachedFat_.data() + (sector % perSector) * 4);
 }
 
 // The sectors (or mini sectors, with `table` the mini allocation table) that hold `length`
@@ -134,19 +125,19 @@ void CompoundStreams::readDirectory(std::uint32_t firstSector)
         for (std::size_t at = 0; at + entrySize <= block.size(); at += entrySize) {
             const unsigned char* raw = block.data() + at;
             Entry entry;
-            const std::uint16_t nameBytes = std::min<std::uint16_t>(le16(raw + 0x40), 64);
+            const std::uint16_t nameBytes = std::min<std::uint16_t>(littleEndian16(raw + 0x40), 64);
             for (std::size_t i = 0; i + 3 < nameBytes + 1u; i += 2) {
-                const std::uint16_t unit = le16(raw + i);
+                const std::uint16_t unit = littleEndian16(raw + i);
                 entry.name += unit < 128 ? static_cast<char>(unit) : '?';
             }
             entry.type = raw[0x42];
-            entry.left = le32(raw + 0x44);
-            entry.right = le32(raw + 0x48);
-            entry.child = le32(raw + 0x4C);
-            entry.start = le32(raw + 0x74);
-            entry.size = le32(raw + 0x78);
+            entry.left = littleEndian32(raw + 0x44);
+            entry.right = littleEndian32(raw + 0x48);
+            entry.child = littleEndian32(raw + 0x4C);
+            entry.start = littleEndian32(raw + 0x74);
+            entry.size = littleEndian32(raw + 0x78);
             if (sectorSize_ != 512)
-                entry.size |= static_cast<std::uint64_t>(le32(raw + 0x7C)) << 32;
+                entry.size |= static_cast<std::uint64_t>(littleEndian32(raw + 0x7C)) << 32;
             entries_.push_back(std::move(entry));
         }
     }
@@ -178,7 +169,7 @@ void CompoundStreams::readMiniTable(std::uint32_t firstSector, std::uint32_t sec
         if (file_.readAt(sectorOffset(sector), block.data(), sectorSize_) != sectorSize_)
             damaged("its mini allocation table runs past the end of the file.");
         for (std::uint32_t i = 0; i < sectorSize_; i += 4)
-            miniTable_.push_back(le32(block.data() + i));
+            miniTable_.push_back(littleEndian32(block.data() + i));
     }
     miniStreamSectors_ = chain(entries_[0].start, entries_[0].size, nullptr);
 }

@@ -1,5 +1,6 @@
 #include "engine/ppt/Records.h"
 
+#include "engine/LittleEndian.h"
 #include "engine/ppt/Damage.h"
 
 #include <algorithm>
@@ -8,26 +9,22 @@ namespace veltrano::engine::ppt {
 
 std::uint16_t readU16(std::string_view stream, std::size_t at)
 {
-    const auto* p = reinterpret_cast<const unsigned char*>(stream.data() + at);
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+    return littleEndian16(stream.data() + at);
 }
 
 std::uint32_t readU32(std::string_view stream, std::size_t at)
 {
-    const auto* p = reinterpret_cast<const unsigned char*>(stream.data() + at);
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+    return littleEndian32(stream.data() + at);
 }
 
 void writeU16(std::string& stream, std::size_t at, std::uint16_t value)
 {
-    stream[at] = static_cast<char>(value & 0xFF);
-    stream[at + 1] = static_cast<char>(value >> 8);
+    setLittleEndian16(stream.data() + at, value);
 }
 
 void writeU32(std::string& stream, std::size_t at, std::uint32_t value)
 {
-    for (int i = 0; i < 4; ++i)
-        stream[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    setLittleEndian32(stream.data() + at, value);
 }
 
 Record recordAt(std::string_view stream, std::size_t offset, std::size_t limit)
