@@ -333,11 +333,13 @@ std::optional<std::string> ZipPackage::readByLayout(std::size_t index, const std
     if (!deflated && !stored)
         return std::nullopt;
 
-    // The local header, its name and extra field, and the data, in one read where the extra
-    // field is short.
+    // The local header, its name and extra field, and the data, in one read: PowerPoint pads
+    // every local extra field to hundreds of bytes, and an extra field is never longer than
+    // 64 KB, so up to the next entry, at most that much more, holds them all.
     const std::uint64_t span = entry.end - entry.offset;
-    std::string bytes(static_cast<std::size_t>(
-                          std::min<std::uint64_t>(span, localHeaderSize + entry.name.size() + 64 + entry.compressedSize)),
+    constexpr std::uint64_t longestExtraField = 0xffff;
+    std::string bytes(static_cast<std::size_t>(std::min<std::uint64_t>(
+                          span, localHeaderSize + entry.name.size() + longestExtraField + entry.compressedSize)),
                       '\0');
     bytes.resize(file_->readAt(entry.offset, bytes.data(), bytes.size()));
     if (bytes.size() < localHeaderSize || littleEndian32(bytes.data()) != localHeaderSignature
