@@ -20,9 +20,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTreeWidget>
 
 #include <utility>
-#include <QTreeWidget>
 
 namespace veltrano::app {
 

@@ -1,6 +1,6 @@
-#include "engine/LittleEndian.h"
 #include "engine/CompoundFile.h"
 
+#include "engine/LittleEndian.h"
 #include "engine/package/SourceFile.h"
 
 #include <cstdint>

@@ -4,7 +4,6 @@
 #include "engine/package/PartCodec.h"
 #include "engine/package/ZipPackage.h"
 
-
 namespace veltrano::engine::ooxml {
 
 namespace {

@@ -1,7 +1,7 @@
-#include "engine/LittleEndian.h"
 #include "engine/package/ZipPackage.h"
 
 #include "engine/EngineFailure.h"
+#include "engine/LittleEndian.h"
 #include "engine/package/AtomicWriter.h"
 #include "engine/package/DeflatedPart.h"
 #include "engine/package/PartCodec.h"
@@ -346,13 +346,9 @@ std::optional<std::string> ZipPackage::readByLayout(std::size_t index, const std
         || littleEndian16(bytes.data() + 26) != entry.name.size())
         return std::nullopt;
     const std::uint64_t dataOffset = localHeaderSize + entry.name.size() + littleEndian16(bytes.data() + 28);
-    if (dataOffset + entry.compressedSize > span)
+    // What was read ends at the next entry, or where a file cut short since it was opened ends.
+    if (dataOffset + entry.compressedSize > bytes.size())
         return std::nullopt;
-    if (dataOffset + entry.compressedSize > bytes.size()) {
-        bytes.resize(static_cast<std::size_t>(dataOffset + entry.compressedSize));
-        if (file_->readAt(entry.offset, bytes.data(), bytes.size()) != bytes.size())
-            return std::nullopt;
-    }
     return checkedPart(std::string_view(bytes.data() + dataOffset, entry.compressedSize), deflated, size, crc,
                        inflater);
 }
@@ -434,7 +430,7 @@ void ZipPackage::save(Replacements& replacements, std::unique_ptr<ZipRewrite> be
     // anything else goes through libzip.
     if (layout_ && ZipRewrite::fits(*file_, *layout_, byIndex, replacements)) {
         bool written = begun && begun->finish(byIndex, replacements);
-        begun.reset();  // a new file it could not finish, with a part replaced it had copied, goes
+        begun.reset();  // unfinished (a replaced part was among those it copied): dropped
         if (!written) {
             std::set<std::size_t> replacedIndexes;
             for (const auto& [index, name] : byIndex)

@@ -1,6 +1,6 @@
-#include "engine/LittleEndian.h"
 #include "engine/package/ZipRewrite.h"
 
+#include "engine/LittleEndian.h"
 #include "engine/package/AtomicWriter.h"
 #include "engine/package/PartCodec.h"
 #include "engine/package/Replacements.h"

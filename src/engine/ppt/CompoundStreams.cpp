@@ -1,6 +1,6 @@
-#include "engine/LittleEndian.h"
 #include "engine/ppt/CompoundStreams.h"
 
+#include "engine/LittleEndian.h"
 #include "engine/package/SourceFile.h"
 #include "engine/ppt/Damage.h"
 
