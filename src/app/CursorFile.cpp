@@ -1,7 +1,7 @@
 #include "app/CursorFile.h"
 
-#include "app/StandardFailureTexts.h"
 #include "common/Failure.h"
+#include "procedures/StandardFailureTexts.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -35,7 +35,7 @@ QCursor loadCursorFile(const QString& path)
 {
     QPixmap pixmap;
     if (!pixmap.load(path))
-        throw Failure(InvalidPicture, "");
+        throw Failure(procedures::InvalidPicture, "");
     const QPoint hotSpot = hotSpotOf(path, pixmap);
     return QCursor(pixmap, hotSpot.x(), hotSpot.y());
 }

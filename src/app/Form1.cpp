@@ -2,8 +2,6 @@
 
 #include "app/CursorFile.h"
 #include "app/HoverPointer.h"
-#include "app/ProgramEnd.h"
-#include "app/StandardFailureTexts.h"
 #include "app/Twips.h"
 #include "common/Failure.h"
 #include "filelist/AddFilesByDialog.h"
@@ -11,6 +9,8 @@
 #include "filelist/DropIntake.h"
 #include "filelist/FileDropTarget.h"
 #include "filelist/SampleFiles.h"
+#include "procedures/ProgramEnd.h"
+#include "procedures/StandardFailureTexts.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -73,7 +73,7 @@ Form1::Form1(const Services& services, QWidget* parent)
       fileList_(*ListView1),
       rotation_(fileList_, *this, services.prompts, services.automation),
       listGestures_(*ListView1, fileList_,
-                    {services.prompts, [this] { return mousePointer_ == BusyPointer; },
+                    {services.prompts, [this] { return mousePointer_ == procedures::BusyPointer; },
                      [this] { pointerToDefaultUnlessBusy(*this); }, dragCursorBesideProgram})
 {
     buildControls();
@@ -170,8 +170,9 @@ void Form1::connectEvents()
         {PushButton6, &Form1::PushButton6_Click}, {PushButton7, &Form1::PushButton7_Click},
     };
     for (const auto& [button, click] : buttons) {
-        connect(button, &QPushButton::clicked, this,
-                [this, click] { runEventProcedure(services_.prompts, [this, click] { (this->*click)(); }); });
+        connect(button, &QPushButton::clicked, this, [this, click] {
+            procedures::runEventProcedure(services_.prompts, [this, click] { (this->*click)(); });
+        });
     }
     listGestures_.watchList();
 
@@ -184,7 +185,7 @@ void Form1::connectEvents()
     auto* drops = new filelist::FileDropTarget(*ListView1);
     drops->dragOver = filelist::ListView1_OLEDragOver;
     drops->drop = [this](const QMimeData& data) {
-        runEventProcedure(services_.prompts, [&] { ListView1_OLEDragDrop(data); });
+        procedures::runEventProcedure(services_.prompts, [&] { ListView1_OLEDragDrop(data); });
     };
 }
 
@@ -202,7 +203,7 @@ void Form1::PushButton7_Click()
 void Form1::setProgressValue(int value)
 {
     if (value < ProgressBar1->minimum() || value > ProgressBar1->maximum())
-        throw Failure(InvalidPropertyValue, "");
+        throw Failure(procedures::InvalidPropertyValue, "");
     ProgressBar1->setValue(value);
 }
 
@@ -230,9 +231,9 @@ void Form1::ListView1_OLEDragDrop(const QMimeData& data)
 void Form1::setMousePointer(int pointer)
 {
     mousePointer_ = pointer;
-    if (pointer == BusyPointer)
+    if (pointer == procedures::BusyPointer)
         setCursor(Qt::WaitCursor);
-    else if (pointer == CustomPointer)
+    else if (pointer == procedures::CustomPointer)
         setCursor(customMouseIcon_ ? *customMouseIcon_ : QCursor(Qt::PointingHandCursor));
     else
         unsetCursor();
@@ -246,7 +247,7 @@ void Form1::closeEvent(QCloseEvent* event)
 
 void Form1::Form_Unload()
 {
-    beginProgramEnd();
+    procedures::beginProgramEnd();
 }
 
 void Form1::showEvent(QShowEvent* event)

@@ -1,8 +1,8 @@
 #include "app/Skin.h"
 
-#include "app/StandardFailureTexts.h"
 #include "common/Failure.h"
 #include "platform/FileSystem.h"
+#include "procedures/StandardFailureTexts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -80,13 +80,14 @@ void ApplySkin(QWidget& window, const QString& skinFile)
 
     QFile file(skinFile);
     if (!file.open(QIODevice::ReadOnly))
-        throw Failure(PathFileAccessError, "The skin file " + skinFile.toStdString() + " cannot be read.");
+        throw Failure(procedures::PathFileAccessError, "The skin file " + skinFile.toStdString() + " cannot be read.");
     const QByteArray content = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw Failure(PathFileAccessError, "The skin file " + skinFile.toStdString() + " cannot be read.");
+        throw Failure(procedures::PathFileAccessError, "The skin file " + skinFile.toStdString() + " cannot be read.");
     const QString styleSheet = QString::fromUtf8(content);
     if (!qtCanParse(styleSheet))
-        throw Failure(InvalidPropertyValue, "The skin file " + skinFile.toStdString() + " is not a valid style sheet.");
+        throw Failure(procedures::InvalidPropertyValue,
+                      "The skin file " + skinFile.toStdString() + " is not a valid style sheet.");
     window.setStyleSheet(styleSheet);
 }
 

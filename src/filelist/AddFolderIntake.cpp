@@ -1,40 +1,42 @@
 #include "filelist/AddFolderIntake.h"
 
-#include "app/ApplicationTitle.h"
-#include "app/NumberedProcedure.h"
-#include "app/ReportLocations.h"
-#include "app/SettingNames.h"
 #include "filelist/AddFolder.h"
 #include "filelist/FileList.h"
 #include "filelist/FoundFile.h"
 #include "platform/FileSystem.h"
 #include "platform/Prompts.h"
 #include "platform/SettingsStore.h"
+#include "procedures/ApplicationTitle.h"
+#include "procedures/NumberedProcedure.h"
+#include "procedures/SettingNames.h"
 
 namespace veltrano::filelist {
 
 namespace {
 
-using app::Flow;
-using app::Statement;
-using app::Unnumbered;
+using procedures::Flow;
+using procedures::Statement;
+using procedures::Unnumbered;
 
 // Two carriage returns without line feeds, as the prompt has always had them.
 inline const QString ExtensionPrompt = QStringLiteral(
     "Enter file extension to load:\r\r(* for all files, txt for all txt files, doc for all doc files, etc.)");
 inline const QString FolderPrompt = QStringLiteral("Please select folder:");
 inline const QString DefaultExtension = QStringLiteral("ppt");
+// The settings this intake keeps: the last extension typed and the last folder chosen.
+inline const QString ExtensionKey = QStringLiteral("Extension");
+inline const QString LastFolderKey = QStringLiteral("LastFolder");
 
 }  // namespace
 
 void AddAllFilesInFolder(FileList& list, platform::Prompts& prompts, platform::SettingsStore& settings,
-                         const app::SetMousePointer& setMousePointer)
+                         const procedures::SetMousePointer& setMousePointer)
 {
     const auto readSetting = [&](const QString& key, const QString& defaultValue) {
-        return settings.getSetting(app::SettingsApplication, app::SettingsSection, key, defaultValue);
+        return settings.getSetting(procedures::SettingsApplication, procedures::SettingsSection, key, defaultValue);
     };
     const auto saveSetting = [&](const QString& key, const QString& value) {
-        settings.saveSetting(app::SettingsApplication, app::SettingsSection, key, value);
+        settings.saveSetting(procedures::SettingsApplication, procedures::SettingsSection, key, value);
     };
 
     QString extension;
@@ -49,19 +51,19 @@ void AddAllFilesInFolder(FileList& list, platform::Prompts& prompts, platform::S
 
     const std::vector<Statement> statements{
         {100, [&] {
-             extension = prompts.inputBox(ExtensionPrompt, app::applicationTitle(),
-                                          readSetting(app::ExtensionKey, DefaultExtension));
+             extension = prompts.inputBox(ExtensionPrompt, procedures::applicationTitle(),
+                                          readSetting(ExtensionKey, DefaultExtension));
              if (!extension.isEmpty())
-                 saveSetting(app::ExtensionKey, extension);
+                 saveSetting(ExtensionKey, extension);
          }},
         {102, [&] { return extension.isEmpty() ? Flow::finish() : Flow::next(); }},
         {104, [&] {
-             chosenFolder = prompts.browseForFolder(FolderPrompt, readSetting(app::LastFolderKey, QString()));
+             chosenFolder = prompts.browseForFolder(FolderPrompt, readSetting(LastFolderKey, QString()));
          }},
         {106, [&] { return chosenFolder.isEmpty() ? Flow::finish() : Flow::next(); }},
         {333, [&] { lastFolder = chosenFolder; }},
-        {334, [&] { saveSetting(app::LastFolderKey, lastFolder); }},
-        {112, [&] { setMousePointer(app::BusyPointer); }},
+        {334, [&] { saveSetting(LastFolderKey, lastFolder); }},
+        {112, [&] { setMousePointer(procedures::BusyPointer); }},
         {114, [&] { folders = FolderList{chosenFolder + QLatin1Char('/')}; }},
         {116, [&] { GetSubDirectories2016(folders, true, prompts); }},
         {118, [&] {
@@ -85,9 +87,9 @@ void AddAllFilesInFolder(FileList& list, platform::Prompts& prompts, platform::S
                  list.AppendPath(platform::NormalizePath(path));
          }},
         {Unnumbered, [] { return Flow::jumpTo(124); }},
-        {136, [&] { setMousePointer(app::DefaultPointer); }},
+        {136, [&] { setMousePointer(procedures::DefaultPointer); }},
     };
-    app::runNumberedProcedure(statements, prompts, app::LocationAddFolder);
+    procedures::runNumberedProcedure(statements, prompts, LocationAddFolder);
 }
 
 }  // namespace veltrano::filelist

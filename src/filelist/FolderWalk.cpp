@@ -1,9 +1,8 @@
-#include "app/NumberedProcedure.h"
-#include "app/ProgramEnd.h"
-#include "app/ReportLocations.h"
 #include "common/Failure.h"
 #include "filelist/AddFolder.h"
 #include "platform/FileSystem.h"
+#include "procedures/NumberedProcedure.h"
+#include "procedures/ProgramEnd.h"
 
 #include <QHash>
 
@@ -11,9 +10,9 @@ namespace veltrano::filelist {
 
 namespace {
 
-using app::Flow;
-using app::Statement;
-using app::Unnumbered;
+using procedures::Flow;
+using procedures::Statement;
+using procedures::Unnumbered;
 
 constexpr int PermissionDenied = 70;
 constexpr int PathNotFound = 76;
@@ -79,7 +78,7 @@ void walkLevel(FolderList& folders, bool recurse, platform::Prompts& prompts, co
              return isFolder(attributes) ? Flow::next() : Flow::jumpTo(106);
          }},
         {110, [&] { return folder.size() < LengthLimit ? Flow::next() : Flow::jumpTo(106); }},
-        {114, [] { app::letPendingMessagesRun(); }},
+        {114, [] { procedures::letPendingMessagesRun(); }},
         {116, [&] { return leftAlone(folder, attributes) ? Flow::jumpTo(106) : Flow::next(); }},
         {118, [&] {
              // Only this folder's listing ends; whether it stays depends on why (138).
@@ -95,7 +94,7 @@ void walkLevel(FolderList& folders, bool recurse, platform::Prompts& prompts, co
         {120, [&] {
              if (++s >= subfolders.size())
                  return Flow::jumpTo(138);
-             app::letPendingMessagesRun();
+             procedures::letPendingMessagesRun();
              return Flow::next();
          }},
         {122, [&] { name = subfolders.at(s); }},
@@ -135,12 +134,12 @@ void walkLevel(FolderList& folders, bool recurse, platform::Prompts& prompts, co
              keptAttributes = fileSystem.attributes(kept);
              return isFolder(keptAttributes) ? Flow::next() : Flow::jumpTo(152);
          }},
-        {156, [] { app::letPendingMessagesRun(); }},
+        {156, [] { procedures::letPendingMessagesRun(); }},
         {158, [&] { return leftAlone(kept, keptAttributes) ? Flow::jumpTo(152) : Flow::next(); }},
         {160, [&] { folders.append(kept); }},
         {Unnumbered, [] { return Flow::jumpTo(152); }},
     };
-    app::runNumberedProcedure(statements, prompts, app::LocationFolderWalk);
+    procedures::runNumberedProcedure(statements, prompts, LocationFolderWalk);
 }
 
 // Every level above a folder tests it again, and would read what was read a moment before: each

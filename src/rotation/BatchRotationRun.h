@@ -12,6 +12,9 @@ class Prompts;
 
 namespace veltrano::rotation {
 
+// Where "Start Rotating" says it failed in its error report. The date is part of the text.
+inline const QString LocationStartRotating = QStringLiteral("in Pivarel2021/08/31.Form1.PushButton7_Click ");
+
 class RunDisplay;
 
 // Slide orientations the run can write.

@@ -1,10 +1,10 @@
-#include "app/ErrorReport.h"
-#include "app/ReportLocations.h"
+#include "procedures/ErrorReport.h"
+#include "rotation/BatchRotationRun.h"
 #include "rotation/BatchRotationRun.h"
 #include "rotation/PowerPoint1.h"
 
-#include "QtPrinting.h"
 #include "RunWindow.h"
+#include "support/QtPrinting.h"
 
 #include <QPushButton>
 #include <QRadioButton>
@@ -134,10 +134,10 @@ TEST(BatchRotation, AFileThatCannotBeOpenedGetsTenReportsAndTheNextFileIsDone)
     window.form.PushButton7->click();
 
     const QString notSet = "Object variable or With block variable not set";
-    QStringList expected{app::errorReportText(app::LocationStartRotating, 120,
-                                              "The file \"/decks/notes.txt\" cannot be opened.")};
+    QStringList expected{procedures::errorReportText(rotation::LocationStartRotating, 120,
+                                                     "The file \"/decks/notes.txt\" cannot be opened.")};
     for (const int number : {122, 124, 126, 128, 130, 132, 134, 136, 138})
-        expected << app::errorReportText(app::LocationStartRotating, number, notSet);
+        expected << procedures::errorReportText(rotation::LocationStartRotating, number, notSet);
     expected << "Done.";
     EXPECT_EQ(window.messages(), expected);
     // Nothing is quit for the failed file; the references taken end its program instance.
@@ -155,8 +155,8 @@ TEST(BatchRotation, AFileThatCannotBeSavedIsReportedOnceAndStillClosed)
     window.form.PushButton7->click();
 
     EXPECT_EQ(window.messages(),
-              (QStringList{app::errorReportText(app::LocationStartRotating, 134,
-                                                "The file \"/decks/locked.pptx\" cannot be saved."),
+              (QStringList{procedures::errorReportText(rotation::LocationStartRotating, 134,
+                                                       "The file \"/decks/locked.pptx\" cannot be saved."),
                            "Done."}));
     EXPECT_EQ(window.log, callsForOneFile("/decks/locked.pptx", Landscape) + callsForOneFile("/decks/good.pptx", Landscape));
 }

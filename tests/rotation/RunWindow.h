@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/ApplicationTitle.h"
 #include "app/Form1.h"
-#include "platform/testing/MemorySettingsStore.h"
-#include "platform/testing/RecordingAutomationServer.h"
-#include "platform/testing/RecordingShell.h"
-#include "platform/testing/ScriptedPrompts.h"
+#include "procedures/ApplicationTitle.h"
+#include "support/MemorySettingsStore.h"
+#include "support/RecordingAutomationServer.h"
+#include "support/RecordingShell.h"
+#include "support/ScriptedPrompts.h"
 
 #include <QProgressBar>
 
@@ -31,7 +31,7 @@ struct RunWindow {
 
     RunWindow()
     {
-        app::setApplicationTitle(app::ProductTitle);
+        procedures::setApplicationTitle(procedures::ProductTitle);
         automation.server->onOpen = [this](const QString&) {
             seen.push_back({form.ProgressBar1->value(), form.ProgressBar1->text(), form.mousePointer()});
         };
