@@ -102,4 +102,12 @@ double PageSetup::SlideHeight() const
     return static_cast<double>(layout_.slide.height) / emuPerPoint;
 }
 
+void applyRunPageSetup(PageSetup& pageSetup, int slideOrientation)
+{
+    pageSetup.SlideSize(OnScreenSlideSize);
+    pageSetup.FirstSlideNumber(RunFirstSlideNumber);
+    pageSetup.SlideOrientation(slideOrientation);
+    pageSetup.NotesOrientation(RunNotesOrientation);
+}
+
 }  // namespace veltrano::engine

@@ -17,7 +17,6 @@ namespace veltrano::rotation {
 
 namespace {
 constexpr int DivisionByZero = 11;
-constexpr int ppSlideSizeOnScreen = 1;
 }  // namespace
 
 using procedures::Flow;
@@ -69,10 +68,10 @@ void BatchRotationRun::PushButton7_Click(SlideOrientation orientation)
         {120, [&] { application = ObjectRef(OpenPresentation(automation_, path)); }},
         {122, [&] { presentation = ObjectRef(application->ActivePresentation()); }},
         {124, [&] { pageSetup = ObjectRef(presentation->PageSetup()); }},
-        {126, [&] { pageSetup->SlideSize(ppSlideSizeOnScreen); }},
-        {128, [&] { pageSetup->FirstSlideNumber(1); }},
+        {126, [&] { pageSetup->SlideSize(OnScreenSlideSize); }},
+        {128, [&] { pageSetup->FirstSlideNumber(RunFirstSlideNumber); }},
         {130, [&] { pageSetup->SlideOrientation(orientation); }},
-        {132, [&] { pageSetup->NotesOrientation(Portrait); }},
+        {132, [&] { pageSetup->NotesOrientation(RunNotesOrientation); }},
         // Released even when the write before failed, so that no later file reaches this one.
         {procedures::Unnumbered, [&] { pageSetup.release(); }},
         {134, [&] { presentation->Save(); }},

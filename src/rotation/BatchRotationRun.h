@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/RunPageSetup.h"
+
 #include <QString>
 
 namespace veltrano::filelist {
@@ -18,7 +20,7 @@ inline const QString LocationStartRotating = QStringLiteral("in Pivarel2021/08/3
 class RunDisplay;
 
 // Slide orientations the run can write.
-enum SlideOrientation : int { Landscape = 1, Portrait = 2 };
+enum SlideOrientation : int { Landscape = LandscapeOrientation, Portrait = PortraitOrientation };
 
 // "Start Rotating": every listed file opened, given the on-screen page set-up in the chosen
 // orientation, saved in place and closed, one program instance per file, with progress shown.

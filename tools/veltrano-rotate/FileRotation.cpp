@@ -88,11 +88,7 @@ FileResult rotateFile(const std::string& path, int slideOrientation, bool dryRun
         steps.run([&] {
             const std::shared_ptr<PageSetup> pageSetup = presentation->PageSetup();
             result.before = stateOf(*pageSetup);
-            pageSetup->SlideSize(PageSetup::ppSlideSizeOnScreen);
-            pageSetup->FirstSlideNumber(1);
-            pageSetup->SlideOrientation(slideOrientation);
-            // Notes stay portrait whichever way the slides turn, as in the window's run.
-            pageSetup->NotesOrientation(PageSetup::msoOrientationVertical);
+            engine::applyRunPageSetup(*pageSetup, slideOrientation);
             // Read before Save: reading after it would open the saved file again.
             result.after = stateOf(*pageSetup);
             const auto preview = presentation->previewSave();
