@@ -1,6 +1,7 @@
 #include "app/CursorFile.h"
 
 #include "common/Failure.h"
+#include "common/FailureNumbers.h"
 #include "procedures/StandardFailureTexts.h"
 
 #include <QCoreApplication>
@@ -35,7 +36,7 @@ QCursor loadCursorFile(const QString& path)
 {
     QPixmap pixmap;
     if (!pixmap.load(path))
-        throw Failure(procedures::InvalidPicture, "");
+        throw Failure(failure::InvalidPicture, "");
     const QPoint hotSpot = hotSpotOf(path, pixmap);
     return QCursor(pixmap, hotSpot.x(), hotSpot.y());
 }

@@ -4,6 +4,7 @@
 #include "app/HoverPointer.h"
 #include "app/Twips.h"
 #include "common/Failure.h"
+#include "common/FailureNumbers.h"
 #include "filelist/AddFilesByDialog.h"
 #include "filelist/AddFolderIntake.h"
 #include "filelist/DropIntake.h"
@@ -203,7 +204,7 @@ void Form1::PushButton7_Click()
 void Form1::setProgressValue(int value)
 {
     if (value < ProgressBar1->minimum() || value > ProgressBar1->maximum())
-        throw Failure(procedures::InvalidPropertyValue, "");
+        throw Failure(failure::InvalidPropertyValue, "");
     ProgressBar1->setValue(value);
 }
 

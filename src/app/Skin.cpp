@@ -1,6 +1,7 @@
 #include "app/Skin.h"
 
 #include "common/Failure.h"
+#include "common/FailureNumbers.h"
 #include "platform/FileSystem.h"
 #include "procedures/StandardFailureTexts.h"
 
@@ -80,13 +81,13 @@ void ApplySkin(QWidget& window, const QString& skinFile)
 
     QFile file(skinFile);
     if (!file.open(QIODevice::ReadOnly))
-        throw Failure(procedures::PathFileAccessError, "The skin file " + skinFile.toStdString() + " cannot be read.");
+        throw Failure(failure::PathFileAccessError, "The skin file " + skinFile.toStdString() + " cannot be read.");
     const QByteArray content = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw Failure(procedures::PathFileAccessError, "The skin file " + skinFile.toStdString() + " cannot be read.");
+        throw Failure(failure::PathFileAccessError, "The skin file " + skinFile.toStdString() + " cannot be read.");
     const QString styleSheet = QString::fromUtf8(content);
     if (!qtCanParse(styleSheet))
-        throw Failure(procedures::InvalidPropertyValue,
+        throw Failure(failure::InvalidPropertyValue,
                       "The skin file " + skinFile.toStdString() + " is not a valid style sheet.");
     window.setStyleSheet(styleSheet);
 }

@@ -1,4 +1,5 @@
 #include "common/Failure.h"
+#include "common/FailureNumbers.h"
 #include "filelist/AddFolder.h"
 #include "platform/FileSystem.h"
 #include "procedures/NumberedProcedure.h"
@@ -14,8 +15,6 @@ using procedures::Flow;
 using procedures::Statement;
 using procedures::Unnumbered;
 
-constexpr int PermissionDenied = 70;
-constexpr int PathNotFound = 76;
 constexpr int NoListingFailure = 0;
 constexpr qsizetype LengthLimit = 260;
 
@@ -106,7 +105,7 @@ void walkLevel(FolderList& folders, bool recurse, platform::Prompts& prompts, co
         {134, [&] { collected.append(subfolderPath); }},
         {Unnumbered, [] { return Flow::jumpTo(120); }},
         {138, [&] {
-             const bool gone = listingFailure == PermissionDenied || listingFailure == PathNotFound;
+             const bool gone = listingFailure == failure::PermissionDenied || listingFailure == failure::PathNotFound;
              return gone ? Flow::next() : Flow::jumpTo(106);
          }},
         {140, [&] { listingFailure = NoListingFailure; }},

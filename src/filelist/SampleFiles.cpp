@@ -1,6 +1,7 @@
 #include "filelist/SampleFiles.h"
 
 #include "common/Failure.h"
+#include "common/FailureNumbers.h"
 #include "filelist/AddFolder.h"
 #include "filelist/FileList.h"
 #include "platform/FileSystem.h"
@@ -16,7 +17,6 @@ namespace veltrano::filelist {
 
 namespace {
 
-constexpr int Overflow = 6;
 // The counters are 16-bit: 32766 is the longest text they get through.
 constexpr qsizetype LongestText = 32766;
 constexpr int NotInCodePage = '?';
@@ -28,12 +28,10 @@ inline const QString OpenFolderQuestion = QStringLiteral(
 // Read with the Boolean false as default, which the store hands back as text.
 inline const QString AbsentSnapshot = QStringLiteral("False");
 
-constexpr int InvalidProcedureCall = 5;
-
 void checkLength(qsizetype length)
 {
     if (length > LongestText)
-        throw Failure(Overflow, "");
+        throw Failure(failure::Overflow, "");
 }
 
 // Each code of the text shifted by the key's codes in turn; shift gives the new code.
@@ -43,7 +41,7 @@ QByteArray scrambled(const QByteArray& codes, const QString& key, Shift shift)
     checkLength(codes.size());
     const QByteArray keyCodes = key.toUtf8();
     if (keyCodes.isEmpty() && !codes.isEmpty())
-        throw Failure(InvalidProcedureCall, "");
+        throw Failure(failure::InvalidArgument, "");
     QByteArray result;
     result.reserve(codes.size());
     qsizetype p = 0;

@@ -10,9 +10,6 @@ class Prompts;
 
 namespace veltrano::filelist {
 
-// The file dialog's code for a selection too large for its name buffer.
-inline constexpr int TooManyFilesFailure = 20476;
-
 inline const QString TooManyFilesText = QStringLiteral(
     "You've selected too many files to add.\r\rPlease try adding via the \"Add All\" button.");
 

@@ -1,8 +1,9 @@
 #include "procedures/NumberedProcedure.h"
 
+#include "common/CurrentFailure.h"
 #include "procedures/ErrorReport.h"
-#include "procedures/FailureOf.h"
 #include "procedures/ProgramEnd.h"
+#include "procedures/StandardFailureTexts.h"
 
 #include <stdexcept>
 #include <string>
@@ -47,7 +48,7 @@ void runNumberedProcedure(const std::vector<Statement>& statements, platform::Pr
         } catch (const ProgramEnding&) {
             throw;
         } catch (...) {
-            const Failure failure = currentFailure();
+            const Failure failure = failureOfCurrentException();
             if (hook && hook(failure))
                 return;
             ShowErrorReport(prompts, location, numbers[current], descriptionOf(failure));

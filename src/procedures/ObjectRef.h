@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/Failure.h"
-#include "procedures/StandardFailureTexts.h"
+#include "common/FailureNumbers.h"
 
 #include <memory>
 #include <utility>
@@ -22,7 +22,7 @@ public:
     T& get() const
     {
         if (!object_)
-            throw Failure(ObjectNotSet, "");
+            throw Failure(failure::ObjectNotSet, "");
         return *object_;
     }
 

@@ -1,8 +1,9 @@
 #include "procedures/ProgramEnd.h"
 
+#include "common/CurrentFailure.h"
 #include "platform/Prompts.h"
 #include "procedures/ApplicationTitle.h"
-#include "procedures/FailureOf.h"
+#include "procedures/StandardFailureTexts.h"
 
 #include <QCoreApplication>
 
@@ -48,7 +49,7 @@ void runEventProcedure(platform::Prompts& prompts, const std::function<void()>& 
         // The window is gone; the event loop ends as soon as this handler returns.
     } catch (...) {
         if (!ending)
-            prompts.messageBox(descriptionOf(currentFailure()), platform::StyleOkWarning, applicationTitle());
+            prompts.messageBox(descriptionOf(failureOfCurrentException()), platform::StyleOkWarning, applicationTitle());
     }
 }
 

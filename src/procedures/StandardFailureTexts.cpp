@@ -61,4 +61,10 @@ QString standardFailureText(int number)
     return QString::fromLatin1(found->second);
 }
 
+QString descriptionOf(const Failure& failure)
+{
+    const QString own = QString::fromStdString(failure.description());
+    return own.isEmpty() ? standardFailureText(failure.number()) : own;
+}
+
 }  // namespace veltrano::procedures

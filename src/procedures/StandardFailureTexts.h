@@ -1,23 +1,17 @@
 #pragma once
 
+#include "common/Failure.h"
+
 #include <QString>
 
 namespace veltrano::procedures {
 
-// Failure numbers the tool raises itself.
-enum StandardFailure : int {
-    Overflow = 6,
-    OutOfMemory = 7,
-    InternalError = 51,
-    PathFileAccessError = 75,
-    ObjectNotSet = 91,
-    InvalidPropertyValue = 380,
-    InvalidPicture = 481,
-    IndexOutOfBounds = 35600
-};
-
 // The standard description for a failure number, for failures that bring no description of their
 // own. Numbers without a text of their own get the text for an application-defined failure.
 QString standardFailureText(int number);
+
+// What the user reads about a failure: its own description, or the standard text for its number
+// when it brought none.
+QString descriptionOf(const Failure& failure);
 
 }  // namespace veltrano::procedures

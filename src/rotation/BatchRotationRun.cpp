@@ -1,5 +1,6 @@
 #include "rotation/BatchRotationRun.h"
 
+#include "common/FailureNumbers.h"
 #include "filelist/FileList.h"
 #include "platform/Automation.h"
 #include "platform/Prompts.h"
@@ -15,10 +16,6 @@
 
 namespace veltrano::rotation {
 
-namespace {
-constexpr int DivisionByZero = 11;
-}  // namespace
-
 using procedures::Flow;
 using procedures::ObjectRef;
 using procedures::Statement;
@@ -31,7 +28,7 @@ QString fileNameOf(const QString& path)
 int progressValue(int position, int count)
 {
     if (count == 0)
-        throw Failure(DivisionByZero, "");
+        throw Failure(failure::DivisionByZero, "");
     return static_cast<int>(std::trunc(static_cast<double>(position) / count * 100));
 }
 

@@ -653,7 +653,7 @@ TEST(Refusals, EachBadInputFailsClearlyAndLeavesTheFileAsItWas)
          failure::Damaged, false},
         {"protected against changes", deckWith([](DeckRecipe& s) { s.modifyVerifier = true; }), failure::ProtectedAgainstChanges, true},
         {"digitally signed", deckWith([](DeckRecipe& s) { s.signature = true; }), failure::DigitallySigned, true},
-        {"folder", [](const std::string& p) { std::filesystem::create_directory(p); }, failure::FileAccess, false},
+        {"folder", [](const std::string& p) { std::filesystem::create_directory(p); }, failure::PathFileAccessError, false},
         {"missing file", [](const std::string&) {}, failure::FileNotFound, false},
     };
     for (const Refusal& refusal : refusals) {

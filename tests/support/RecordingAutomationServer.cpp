@@ -1,6 +1,7 @@
 #include "support/RecordingAutomationServer.h"
 
 #include "common/Failure.h"
+#include "common/FailureNumbers.h"
 
 #include <vector>
 
@@ -52,7 +53,7 @@ public:
     {
         note(QStringLiteral("Save"));
         if (server_->unsavable.contains(fileName_))
-            throw Failure(75, "The file \"" + fileName_.toStdString() + "\" cannot be saved.");
+            throw Failure(failure::PathFileAccessError, "The file \"" + fileName_.toStdString() + "\" cannot be saved.");
     }
     void Close() override
     {
@@ -88,7 +89,7 @@ public:
         if (server_->onOpen)
             server_->onOpen(fileName);
         if (server_->unopenable.contains(fileName))
-            throw Failure(31001, "The file \"" + fileName.toStdString() + "\" cannot be opened.");
+            throw Failure(failure::NotAPresentation, "The file \"" + fileName.toStdString() + "\" cannot be opened.");
         auto presentation = std::make_shared<RecordedPresentation>(server_, fileName);
         open_->list.push_back(presentation);
         return presentation;
@@ -121,7 +122,7 @@ public:
         note(QStringLiteral("ActivePresentation"));
         open_->prune();
         if (open_->list.empty())
-            throw Failure(91, "No presentation is open.");
+            throw Failure(failure::ObjectNotSet, "No presentation is open.");
         return open_->list.back();
     }
     void Quit() override
@@ -142,7 +143,7 @@ std::shared_ptr<AutomationApplication> RecordingAutomationServer::start()
 {
     log << QStringLiteral("start");
     if (startFails)
-        throw Failure(429, "");
+        throw Failure(failure::CannotCreateObject, "");
     return std::make_shared<RecordedApplication>(shared_from_this());
 }
 

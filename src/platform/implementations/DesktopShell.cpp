@@ -1,14 +1,11 @@
 #include "platform/implementations/DesktopShell.h"
 
 #include "common/Failure.h"
+#include "common/FailureNumbers.h"
 
 #include <QDesktopServices>
 
 namespace veltrano::platform {
-
-namespace {
-constexpr int InvalidArgument = 5;
-}
 
 std::optional<QUrl> DesktopShell::webAddressUrl(const QString& address)
 {
@@ -30,7 +27,7 @@ void DesktopShell::openWebAddress(const QString& address)
 {
     const std::optional<QUrl> url = webAddressUrl(address);
     if (!url)
-        throw Failure(InvalidArgument, "Only http and https addresses are opened: " + address.toStdString());
+        throw Failure(failure::InvalidArgument, "Only http and https addresses are opened: " + address.toStdString());
     QDesktopServices::openUrl(*url);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/implementations/IniSettingsStore.h"
 
 #include "common/Failure.h"
+#include "common/FailureNumbers.h"
 
 #include <QSettings>
 #include <QStandardPaths>
@@ -9,12 +10,10 @@ namespace veltrano::platform {
 
 namespace {
 
-constexpr int PathFileAccessError = 75;
-
 void throwUnless(const QSettings& settings, const char* doing)
 {
     if (settings.status() != QSettings::NoError)
-        throw Failure(PathFileAccessError,
+        throw Failure(failure::PathFileAccessError,
                       "The settings file " + settings.fileName().toStdString() + " cannot be " + doing + ".");
 }
 

@@ -1,6 +1,7 @@
 #include "platform/implementations/PromptConversions.h"
 
 #include "common/Failure.h"
+#include "common/FailureNumbers.h"
 
 namespace veltrano::platform {
 
@@ -75,7 +76,7 @@ QString selectionText(const QStringList& paths)
             text += QChar(0) + path.mid(skip);
     }
     if (text.size() > MaxSelectionLength)
-        throw Failure(SelectionTooLong, "");
+        throw Failure(failure::TooManyFiles, "");
     return text;
 }
 

@@ -10,7 +10,6 @@ namespace veltrano::platform {
 
 // The longest text the open-file dialog may hand back; a longer selection is Failure 20476.
 constexpr qsizetype MaxSelectionLength = 30000;
-constexpr int SelectionTooLong = 20476;
 
 // The text as a box draws it: CR LF, CR alone and LF alone each become one line break.
 QString toDisplayText(const QString& text);
