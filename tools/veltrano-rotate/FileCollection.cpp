@@ -1,7 +1,7 @@
 #include "FileCollection.h"
 
-#include "Extensions.h"
 #include "engine/EngineFailure.h"
+#include "engine/FormatDetection.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -91,14 +91,14 @@ private:
             struct stat target = own;
             if (S_ISLNK(own.st_mode) && ::stat(path.c_str(), &target) != 0) {
                 // A broken link named like a presentation is reported; the engine says why.
-                if (hasPresentationExtension(name))
+                if (engine::hasPresentationExtension(name))
                     entries_.push_back({path, std::nullopt});
                 continue;
             }
             if (S_ISDIR(target.st_mode)) {
                 if (!S_ISLNK(own.st_mode) || rules_.followLinks)
                     walk(path, target);
-            } else if (S_ISREG(target.st_mode) && hasPresentationExtension(name)) {
+            } else if (S_ISREG(target.st_mode) && engine::hasPresentationExtension(name)) {
                 addFile(path, target);
             }
         }
