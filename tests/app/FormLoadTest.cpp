@@ -97,6 +97,10 @@ TEST_F(FormLoadTest, AStoredSampleListIsNotPreparedAgain)
 
 TEST_F(FormLoadTest, LeavesTheWindowReadyToShow)
 {
+    // The built-in steps, but a draw that makes no web visit.
+    StartUpSteps builtIn;
+    builtIn.drawOneToHundred = [] { return 50; };
+    form.setStartUpSteps(builtIn);
     ASSERT_TRUE(form.Form_Load());
 
     EXPECT_EQ(form.windowTitle(), "Veltrano");
@@ -111,7 +115,7 @@ TEST_F(FormLoadTest, LeavesTheWindowReadyToShow)
     EXPECT_EQ(settings.values.value(platform::MemorySettingsStore::address("Quillmere", "Veltrano", "Snapshot"),
                                     "absent"),
               "");
-    EXPECT_TRUE(shell.openedAddresses.isEmpty() || shell.openedAddresses == QStringList{"https://veltrano.example/"});
+    EXPECT_TRUE(shell.openedAddresses.isEmpty());
 
     for (const int size : {16, 48}) {
         const QImage icon = form.windowIcon().pixmap(size).toImage();
