@@ -84,13 +84,25 @@ Form1::Form1(const Services& services, QWidget* parent)
 
 void Form1::buildControls()
 {
+    buildWindow();
+    buildButtons();
+    buildList();
+    buildOptions();
+    buildProgressBar();
+}
+
+void Form1::buildWindow()
+{
     // Fixed single border: no resizing, no maximize button, a minimize button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(twipsToPixels(8040), twipsToPixels(6525));
     setFont(arialBold(9));
     paintBackground(this, Qt::white);
+}
 
+void Form1::buildButtons()
+{
     const struct {
         QPushButton* button;
         const char* name;
@@ -114,7 +126,10 @@ void Form1::buildControls()
         palette.setColor(QPalette::ButtonText, QApplication::palette().color(QPalette::ButtonText));
         b.button->setPalette(palette);
     }
+}
 
+void Form1::buildList()
+{
     ListView1->setObjectName(QStringLiteral("ListView1"));
     placeInTwips(ListView1, 120, 630, 7800, 2535);
     ListView1->setToolTip(ListToolTip);
@@ -126,7 +141,10 @@ void Form1::buildControls()
     // The column keeps the width it is given, so widening it past the edge scrolls the list sideways.
     ListView1->header()->setStretchLastSection(false);
     ListView1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
 
+void Form1::buildOptions()
+{
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setTitle(QStringLiteral("Orientation Options"));
     placeInTwips(Frame1, 120, 4260, 7800, 1095);
@@ -142,7 +160,10 @@ void Form1::buildControls()
     Option1->setText(QStringLiteral("Change Landscape To Portrait"));
     placeInTwips(Option1, 240, 650, 2985, 255);
     paintBackground(Option1, Qt::white);
+}
 
+void Form1::buildProgressBar()
+{
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     placeInTwips(ProgressBar1, 120, 6000, 7800, 405);
     ProgressBar1->setRange(0, 100);

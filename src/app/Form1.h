@@ -73,7 +73,13 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The fixed layout, area by area.
     void buildControls();
+    void buildWindow();
+    void buildButtons();
+    void buildList();
+    void buildOptions();
+    void buildProgressBar();
     void arrangeTabOrder();
     void connectEvents();
     void Form_Unload();
