@@ -81,7 +81,7 @@ struct ContentTypes {
 
 ContentTypes readContentTypes(const ZipPackage& package, const std::string& mainPart)
 {
-    const auto document = readXmlPart(package, "[Content_Types].xml");
+    const auto document = readXmlPart(package, "[Content_Types].xml").document;
     const std::string wantedPart = lowerAscii("/" + mainPart);
     const auto dot = mainPart.rfind('.');
     const std::string extension = dot == std::string::npos ? "" : lowerAscii(mainPart.substr(dot + 1));
@@ -143,7 +143,7 @@ public:
     {
         findPresentationPart();
         presentation_ = readXmlPart(*package_, presentationPart_);
-        root_ = presentation_->document_element();
+        root_ = presentation_.document->document_element();
         if (!isElement(root_, presentationMl, "presentation"))
             refuse(failure::NotAPresentation, "is not a presentation: its main part holds no presentation");
         readLayout();
@@ -183,7 +183,7 @@ public:
                 mapPage(state, part, mapping);
         }
         writeLayout(wanted);
-        state.replacements.set(presentationPart_, serialize(*presentation_));
+        state.replacements.set(presentationPart_, serialize(*presentation_.document, presentation_.original));
         package_->save(state.replacements, std::move(rewrite));
     }
 
@@ -315,7 +315,7 @@ private:
             if (state.framedDone.insert(framed.part).second)
                 mapFramed(state.replacements, framed, mapping.scale);
         }
-        std::string bytes = serialize(*document, original.size());
+        std::string bytes = serialize(*document, original);
         if (bytes != original)
             state.replacements.set(part, std::move(bytes));
     }
@@ -327,13 +327,12 @@ private:
     {
         const std::string original = package_->read(framed.part);
         const auto document = parseXmlPart(*package_, framed.part, original);
-        const std::string unmapped = serialize(*document, original.size());
         if (framed.kind == FramedPart::Kind::Chart)
             scaleChart(document->document_element(), scale);
         else
             mapDiagramDrawing(document->document_element(), framed.inGroup ? 1 : scale, scale);
-        std::string bytes = serialize(*document, unmapped.size());
-        if (bytes != unmapped)
+        std::string bytes = serialize(*document, original);
+        if (bytes != original)
             replacements.set(framed.part, std::move(bytes));
     }
 
@@ -384,7 +383,7 @@ private:
     std::unique_ptr<ZipPackage> package_;
     std::string presentationPart_;
     MayChange mayChange_;
-    std::unique_ptr<pugi::xml_document> presentation_;
+    ParsedPart presentation_;
     pugi::xml_node root_;
     PageLayout layout_;
     bool signed_ = false;
