@@ -38,20 +38,38 @@ double between(const Picture& picture, double x, double y, int channel)
     return upper * (1 - fy) + lower * fy;
 }
 
-std::vector<double> edgeMedian(const Picture& picture)
+// Each channel's median over the edge pixels, where the edge is plain (nine in ten of its pixels
+// near that colour); nothing where it is not, whose bands may take the median of another colour
+// space.
+std::optional<std::vector<double>> plainEdgeColour(const Picture& picture)
 {
+    std::vector<std::vector<double>> edge;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            if (x != 0 && y != 0 && x != picture.width - 1 && y != picture.height - 1)
+                continue;
+            edge.emplace_back();
+            for (int c = 0; c < picture.channels; ++c)
+                edge.back().push_back(sample(picture, x, y, c));
+        }
+    }
     std::vector<double> median;
     for (int c = 0; c < picture.channels; ++c) {
         std::vector<double> values;
-        for (int y = 0; y < picture.height; ++y) {
-            for (int x = 0; x < picture.width; ++x) {
-                if (x == 0 || y == 0 || x == picture.width - 1 || y == picture.height - 1)
-                    values.push_back(sample(picture, x, y, c));
-            }
-        }
+        for (const auto& pixel : edge)
+            values.push_back(pixel[static_cast<std::size_t>(c)]);
         std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
         median.push_back(values[values.size() / 2]);
     }
+    const auto near = std::count_if(edge.begin(), edge.end(), [&](const std::vector<double>& pixel) {
+        for (std::size_t c = 0; c < pixel.size(); ++c) {
+            if (std::abs(pixel[c] - median[c]) > 16)
+                return false;
+        }
+        return true;
+    });
+    if (near * 10 < static_cast<long>(edge.size()) * 9)
+        return std::nullopt;
     return median;
 }
 
@@ -96,7 +114,7 @@ void expectThumbnailRefitted(const std::string& before, const std::string& after
                                   static_cast<double>(now->height) / old->height);
     const double left = (now->width - old->width * scale) / 2;
     const double top = (now->height - old->height * scale) / 2;
-    const std::vector<double> band = edgeMedian(*old);
+    const auto band = plainEdgeColour(*old);
     double middleSum = 0, bandSum = 0;
     long middleCount = 0, bandCount = 0;
     constexpr double margin = 2;  // pixels where the picture meets its bands mix both
@@ -111,8 +129,8 @@ void expectThumbnailRefitted(const std::string& before, const std::string& after
                     const double expected = between(*old, (x + 0.5 - left) / scale - 0.5, (y + 0.5 - top) / scale - 0.5, c);
                     middleSum += std::abs(sample(*now, x, y, c) - expected);
                     ++middleCount;
-                } else if (outside) {
-                    bandSum += std::abs(sample(*now, x, y, c) - band[static_cast<std::size_t>(c)]);
+                } else if (outside && band) {
+                    bandSum += std::abs(sample(*now, x, y, c) - (*band)[static_cast<std::size_t>(c)]);
                     ++bandCount;
                 }
             }

@@ -11,8 +11,8 @@ std::optional<std::string> thumbnailPartOf(const std::string& deckPath);
 
 // Expects `after` to be the JPEG or PNG picture `before` drawn again for a page of the given
 // proportions: the same format, as many pixels on the long side, the page's proportions, in the
-// middle the old picture scaled by one factor and centred, around it the median colour of the old
-// picture's edge. The mean difference of a sample (0 to 255; colour weighted by alpha) to what is
+// middle the old picture scaled by one factor and centred, around it the colour of the old
+// picture's edge where that is plain. The mean difference of a sample (0 to 255; colour weighted by alpha) to what is
 // expected may be at most `tolerance`, in the middle and in the bands alike.
 void expectThumbnailRefitted(const std::string& before, const std::string& after, double pageWidth,
                              double pageHeight, double tolerance);

@@ -61,43 +61,58 @@ std::vector<std::uint8_t> edgeMedian(const Picture& picture)
 
 // Scales `picture` into the `width` x `height` pixels of `canvas` from (left, top), a row of the
 // result at a time, so that memory holds one row of sums beside the two pictures. Colour is
-// weighted by alpha, so that transparent pixels lend none.
+// weighted by alpha, so that transparent pixels lend none. The channels are fixed at compile time:
+// this runs for every sample of the picture.
+template <int channels>
 void drawScaled(const Picture& picture, Picture& canvas, int left, int top, int width, int height)
 {
-    const int channels = picture.channels;
-    const int alpha = picture.hasAlpha() ? channels - 1 : -1;
+    constexpr int alpha = channels == 2 || channels == 4 ? channels - 1 : -1;
     const std::vector<Span> across = spansFor(picture.width, width);
     const std::vector<Span> down = spansFor(picture.height, height);
-    std::vector<float> row(static_cast<std::size_t>(picture.width * channels));
+    std::vector<float> row(picture.rowSize());
     for (int y = 0; y < height; ++y) {
         std::fill(row.begin(), row.end(), 0.0f);
         const Span& rows = down[static_cast<std::size_t>(y)];
         for (std::size_t k = 0; k < rows.weights.size(); ++k) {
-            const std::uint8_t* source = picture.samples.data() + (rows.first + k) * picture.rowSize();
-            for (int x = 0; x < picture.width; ++x) {
-                const std::uint8_t* pixel = source + x * channels;
-                const float weight = rows.weights[k] * (alpha < 0 ? 1.0f : pixel[alpha] / 255.0f);
-                float* sums = row.data() + x * channels;
+            const std::uint8_t* pixel = picture.samples.data() + (rows.first + k) * picture.rowSize();
+            const float share = rows.weights[k];
+            if constexpr (alpha < 0) {
+                for (std::size_t i = 0; i < row.size(); ++i)
+                    row[i] += share * pixel[i];
+                continue;
+            }
+            for (float* sums = row.data(); sums != row.data() + row.size(); sums += channels, pixel += channels) {
+                const float weight = share * pixel[alpha] * (1.0f / 255);
                 for (int c = 0; c < channels; ++c)
-                    sums[c] += (c == alpha ? rows.weights[k] : weight) * pixel[c];
+                    sums[c] += (c == alpha ? share : weight) * pixel[c];
             }
         }
         std::uint8_t* target = canvas.samples.data() + static_cast<std::size_t>(top + y) * canvas.rowSize()
                                + static_cast<std::size_t>(left * channels);
-        for (int x = 0; x < width; ++x) {
-            const Span& columns = across[static_cast<std::size_t>(x)];
-            float sums[4] = {};
-            for (std::size_t k = 0; k < columns.weights.size(); ++k) {
-                const float* pixel = row.data() + (columns.first + static_cast<int>(k)) * channels;
+        for (const Span& columns : across) {
+            float sums[channels] = {};
+            const float* pixel = row.data() + columns.first * channels;
+            for (const float share : columns.weights) {
                 for (int c = 0; c < channels; ++c)
-                    sums[c] += columns.weights[k] * pixel[c];
+                    sums[c] += share * pixel[c];
+                pixel += channels;
             }
             const float coverage = alpha < 0 ? 255.0f : sums[alpha];
             for (int c = 0; c < channels; ++c) {
                 const float value = c == alpha || alpha < 0 ? sums[c] : coverage > 0 ? sums[c] * 255.0f / coverage : 0;
-                target[x * channels + c] = static_cast<std::uint8_t>(std::clamp(std::lround(value), 0L, 255L));
+                *target++ = static_cast<std::uint8_t>(std::clamp(value, 0.0f, 255.0f) + 0.5f);
             }
         }
+    }
+}
+
+void drawScaled(const Picture& picture, Picture& canvas, int left, int top, int width, int height)
+{
+    switch (picture.channels) {
+    case 1: return drawScaled<1>(picture, canvas, left, top, width, height);
+    case 2: return drawScaled<2>(picture, canvas, left, top, width, height);
+    case 3: return drawScaled<3>(picture, canvas, left, top, width, height);
+    default: return drawScaled<4>(picture, canvas, left, top, width, height);
     }
 }
 
@@ -108,8 +123,11 @@ Picture fitPicture(const Picture& picture, int width, int height)
     Picture canvas {width, height, picture.channels, {}};
     const std::vector<std::uint8_t> band = edgeMedian(picture);
     canvas.samples.resize(canvas.rowSize() * static_cast<std::size_t>(height));
-    for (std::size_t i = 0; i < canvas.samples.size(); i += band.size())
-        std::copy(band.begin(), band.end(), canvas.samples.begin() + static_cast<std::ptrdiff_t>(i));
+    const auto firstRow = canvas.samples.begin() + static_cast<std::ptrdiff_t>(canvas.rowSize());
+    for (auto pixel = canvas.samples.begin(); pixel != firstRow; pixel += picture.channels)
+        std::copy(band.begin(), band.end(), pixel);
+    for (auto row = firstRow; row != canvas.samples.end(); row += static_cast<std::ptrdiff_t>(canvas.rowSize()))
+        std::copy(canvas.samples.begin(), firstRow, row);
     const double scale = std::min(static_cast<double>(width) / picture.width, static_cast<double>(height) / picture.height);
     const int scaledWidth = std::clamp(static_cast<int>(std::lround(picture.width * scale)), 1, width);
     const int scaledHeight = std::clamp(static_cast<int>(std::lround(picture.height * scale)), 1, height);

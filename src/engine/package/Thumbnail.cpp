@@ -17,9 +17,9 @@ struct Size {
     bool operator==(const Size&) const = default;
 };
 
-Size sizeFor(const Picture& picture, PageSize page)
+Size sizeFor(int width, int height, PageSize page)
 {
-    const int longSide = std::max(picture.width, picture.height);
+    const int longSide = std::max(width, height);
     const auto shorter = [longSide](std::int64_t side, std::int64_t longer) {
         return std::max(1, static_cast<int>(std::lround(longSide * static_cast<double>(side) / longer)));
     };
@@ -36,16 +36,16 @@ std::optional<std::string> refitThumbnail(std::string_view bytes, PageSize page)
         const auto jpeg = decodeJpeg(bytes, longestThumbnailSide);
         if (!jpeg)
             return std::nullopt;
-        const Size size = sizeFor(jpeg->picture, page);
-        if (size == Size {jpeg->picture.width, jpeg->picture.height})
+        const Size size = sizeFor(jpeg->width, jpeg->height, page);
+        if (size == Size {jpeg->width, jpeg->height})
             return std::nullopt;
-        return encodeJpeg(fitPicture(jpeg->picture, size.width, size.height), jpeg->subsampling, jpeg->quality);
+        return encodeJpeg(fitJpeg(*jpeg, size.width, size.height));
     }
     if (looksLikePng(bytes)) {
         const auto picture = decodePng(bytes, longestThumbnailSide);
         if (!picture)
             return std::nullopt;
-        const Size size = sizeFor(*picture, page);
+        const Size size = sizeFor(picture->width, picture->height, page);
         if (size == Size {picture->width, picture->height})
             return std::nullopt;
         return encodePng(fitPicture(*picture, size.width, size.height));
