@@ -10,6 +10,7 @@ ThumbnailUpdate::ThumbnailUpdate(const ZipPackage& package, const std::string& p
                                  BackgroundWork& work)
     : work_(work), part_(part)
 {
+    stored_ = package.isStored(part);
     try {
         original_ = package.read(part);
     } catch (const Failure&) {
@@ -29,7 +30,9 @@ void ThumbnailUpdate::addTo(Replacements& replacements)
     if (!task_)
         return;
     work_.wait(*task_);
-    if (refitted_)
+    if (refitted_ && stored_)
+        replacements.setStored(part_, std::move(*refitted_));
+    else if (refitted_)
         replacements.set(part_, std::move(*refitted_));
 }
 

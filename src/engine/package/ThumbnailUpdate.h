@@ -29,6 +29,7 @@ public:
 private:
     BackgroundWork& work_;
     std::string part_;
+    bool stored_ = false;  // as most pictures are, and so it stays
     std::string original_;
     std::optional<std::string> refitted_;
     std::shared_ptr<BackgroundWork::Task> task_;
