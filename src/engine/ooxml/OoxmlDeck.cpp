@@ -33,7 +33,6 @@ constexpr std::array<std::string_view, 6> presentationContentTypes = {
 
 constexpr std::string_view signatureOrigin =
     "http://schemas.openxmlformats.org/package/2006/relationships/digital-signature/origin";
-// Strict packages name it among the officeDocument relationships.
 constexpr std::string_view thumbnailType =
     "http://schemas.openxmlformats.org/package/2006/relationships/metadata/thumbnail";
 
@@ -216,6 +215,7 @@ private:
             }
             if (relationship.type == signatureOrigin)
                 signed_ = true;
+            // Strict packages name the thumbnail among the officeDocument relationships.
             const bool thumbnail =
                 relationship.type == thumbnailType || isRelationshipKind(relationship.type, "metadata/thumbnail");
             if (thumbnail && !relationship.external && !thumbnailPart_)
