@@ -144,7 +144,7 @@ TEST(Thumbnail, KeepsTheQualityOfTheOldJpeg)
 TEST(Thumbnail, KeepsItsBytesWhereItCannotOrNeedNotBeDrawnAgain)
 {
     const std::string jpeg = jpegOf(framedPicture(256, 192), 85);
-    std::string truncated = jpeg.substr(0, jpeg.size() / 2);
+    const std::string truncated = jpeg.substr(0, jpeg.size() / 2);
     // A placeable metafile's header, the way PowerPoint 2007 wrote some thumbnails.
     const std::string metafile = std::string("\xd7\xcd\xc6\x9a\0\0", 6) + std::string(200, '\x01');
     DeckRecipe large;  // 20 in by 15 in: on-screen 4:3 keeps the proportions
