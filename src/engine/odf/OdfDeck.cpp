@@ -7,6 +7,7 @@
 #include "engine/package/AtomicWriter.h"
 #include "engine/package/PackageLimits.h"
 #include "engine/package/SourceFile.h"
+#include "engine/package/Thumbnail.h"
 #include "engine/package/ZipPackage.h"
 
 #include <map>
@@ -18,6 +19,7 @@ namespace {
 
 constexpr const char* manifestPart = "META-INF/manifest.xml";
 constexpr const char* signaturePart = "META-INF/documentsignatures.xml";
+constexpr const char* thumbnailPart = "Thumbnails/thumbnail.png";
 
 [[noreturn]] void refuse(int number, const std::string& path, const std::string& what)
 {
@@ -90,8 +92,11 @@ public:
     {
         if (wanted.firstSlideNumber != 1)
             throw firstSlideNumberRefused(package_->file().path(), wanted.firstSlideNumber);
+        const bool slidesChange = pageSetup_->layout().slide != wanted.slide;
         const OdfPageSetup::Changes changes = pageSetup_->apply(wanted);
         std::map<std::string, std::string> replacements;
+        if (slidesChange)
+            refitThumbnailInto(replacements, wanted.slide);
         if (changes.styles)
             replacements[*package_->exactName("styles.xml")] = ooxml::serialize(*styles_.document, styles_.original);
         if (changes.content)
@@ -106,6 +111,19 @@ public:
     }
 
 private:
+    void refitThumbnailInto(std::map<std::string, std::string>& replacements, PageSize page) const
+    {
+        const auto name = package_->exactName(thumbnailPart);
+        if (!name)
+            return;
+        try {
+            if (auto bytes = refitThumbnail(package_->read(*name), page))
+                replacements[*name] = std::move(*bytes);
+        } catch (const Failure&) {
+            // An entry that cannot be read is copied as it lies, like any picture.
+        }
+    }
+
     // Other embedded objects are drawn scaled into their frame and keep their parts.
     void scaleChart(const std::string& folder, double scale, std::map<std::string, std::string>& replacements) const
     {
