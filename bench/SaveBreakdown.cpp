@@ -119,12 +119,12 @@ SaveStages measureSaveStages(const std::string& path)
         stages.parse += watch.lap();
         ooxml::mapPagePart(document->document_element(), mapping);
         stages.map += watch.lap();
-        std::string bytes = ooxml::serialize(*document);
+        std::string bytes = ooxml::serialize(*document, original);
         if (bytes != original)
             replacements[part] = std::move(bytes);
         stages.serialise += watch.lap();
     }
-    replacements[presentationPart] = ooxml::serialize(*presentation);
+    replacements[presentationPart] = ooxml::serialize(*presentation, presentationBytes);
     stages.serialise += watch.lap();
 
     {

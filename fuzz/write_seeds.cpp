@@ -1,5 +1,6 @@
 // Writes the fuzzer's seed decks, made by the tests' deck builder, into the folder given.
 #include "DeckBuilder.h"
+#include "PictureFixture.h"
 #include "odf/OdfDeckBuilder.h"
 #include "ppt/PptDeckBuilder.h"
 
@@ -35,10 +36,14 @@ int main(int argc, char** argv)
     signedDeck.signature = true;
     DeckRecipe framed;
     framed.diagram = framed.chart = framed.framesInGroup = true;
+    // Thumbnails that decode, so that the fuzzer reaches the picture readers.
+    DeckRecipe pictured = veltrano::engine::testing::widescreen();
+    pictured.thumbnail = veltrano::engine::testing::jpegOf(veltrano::engine::testing::framedPicture(64, 36), 75);
     const std::pair<const char*, DeckRecipe> decks[] = {{"classic", DeckRecipe {}}, {"wide", veltrano::engine::testing::widescreen()},
                                                       {"strict", strict},       {"tall", tall},
                                                       {"bare", bare},           {"locked", locked},
-                                                      {"signed", signedDeck},   {"framed", framed}};
+                                                      {"signed", signedDeck},   {"framed", framed},
+                                                      {"pictured", pictured}};
     for (const auto& [name, recipe] : decks)
         veltrano::engine::testing::buildDeck(folder + "/" + name + ".pptx", small(recipe));
     using veltrano::engine::testing::PptRecipe;
@@ -69,13 +74,17 @@ int main(int argc, char** argv)
     chart.chart = true;
     OdfDeckRecipe flatChart = flat;
     flatChart.chart = true;
+    OdfDeckRecipe picturedOdf;
+    picturedOdf.partOverrides["Thumbnails/thumbnail.png"] =
+        veltrano::engine::testing::pngOf(veltrano::engine::testing::framedPicture(48, 36, 4));
     const std::pair<const char*, OdfDeckRecipe> odfDecks[] = {{"opendocument.odp", OdfDeckRecipe {}},
                                                             {"inches.odp", veltrano::engine::testing::inchDeck()},
                                                             {"flat.fodp", flat},
                                                             {"prefixes.odp", prefixes},
                                                             {"encrypted.odp", encryptedOdf},
                                                             {"chart.odp", chart},
-                                                            {"chart.fodp", flatChart}};
+                                                            {"chart.fodp", flatChart},
+                                                            {"pictured.odp", picturedOdf}};
     for (const auto& [name, recipe] : odfDecks)
         veltrano::engine::testing::buildOdfDeck(folder + "/" + name, recipe);
     return 0;

@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(build-essential cmake pkg-config qt6-base-dev qt6-svg-dev
-          libzip-dev libpugixml-dev libdeflate-dev zlib1g-dev nlohmann-json3-dev fonts-liberation)
+          libzip-dev libpugixml-dev libdeflate-dev libturbojpeg0-dev libpng-dev zlib1g-dev nlohmann-json3-dev fonts-liberation)
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(libgtest-dev libgmock-dev clang libclang-rt-dev libreoffice-impress-nogui poppler-utils
              xvfb xauth imagemagick x11-utils xdotool unzip

@@ -2,6 +2,7 @@
 // description and left byte for byte as it was. Skipped when the corpus is absent.
 #include "BatchRun.h"
 #include "DeckChecks.h"
+#include "PartTrees.h"
 #include "Scratch.h"
 #include "odf/OdfChecks.h"
 #include "ppt/PptChecks.h"
@@ -58,11 +59,8 @@ const std::map<std::string, int> expectedRefusals = {
     {"poi/clusterfuzz-testcase-minimized-POIHSLFFuzzer-6614960949821440.ppt", failure::Damaged},
 };
 
-TEST(Corpus, EveryFileReorientsOrIsRefusedUntouched)
+std::vector<fs::path> corpusFiles(const fs::path& corpus)
 {
-    const fs::path corpus = VELTRANO_CORPUS_DIR;
-    if (!fs::is_directory(corpus))
-        GTEST_SKIP() << "no corpus at " << corpus;
     std::vector<fs::path> files;
     for (const auto& entry : fs::recursive_directory_iterator(corpus)) {
         const std::string name = entry.path().filename().string();
@@ -70,6 +68,15 @@ TEST(Corpus, EveryFileReorientsOrIsRefusedUntouched)
             files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());
+    return files;
+}
+
+TEST(Corpus, EveryFileReorientsOrIsRefusedUntouched)
+{
+    const fs::path corpus = VELTRANO_CORPUS_DIR;
+    if (!fs::is_directory(corpus))
+        GTEST_SKIP() << "no corpus at " << corpus;
+    const std::vector<fs::path> files = corpusFiles(corpus);
     ASSERT_FALSE(files.empty());
 
     for (const fs::path& original : files) {
@@ -108,6 +115,41 @@ TEST(Corpus, EveryFileReorientsOrIsRefusedUntouched)
             testing::expectFaithfulRotation(original.string(), deck);
         EXPECT_EQ(scratch.names().size(), 1u) << "a temporary file was left";
     }
+}
+
+// Every XML part a re-orientation rewrites, either way, reads as before but for the lengths and
+// sizes the mapping owns: no text, space, comment or attribute lost.
+TEST(Corpus, RewrittenPartsKeepEveryCharacterEitherWay)
+{
+    const fs::path corpus = VELTRANO_CORPUS_DIR;
+    if (!fs::is_directory(corpus))
+        GTEST_SKIP() << "no corpus at " << corpus;
+    int decks = 0;
+    testing::KeptCharacters total;
+    for (const fs::path& original : corpusFiles(corpus)) {
+        if (!isOoxmlName(original) && !isOdfName(original))
+            continue;
+        for (const int orientation : {PageSetup::msoOrientationVertical, PageSetup::msoOrientationHorizontal}) {
+            const std::string relative = fs::relative(original, corpus).string();
+            SCOPED_TRACE(relative + (orientation == PageSetup::msoOrientationVertical ? " portrait" : " landscape"));
+            testing::ScratchFolder scratch;
+            const std::string deck = scratch.file(original.filename().string());
+            fs::copy_file(original, deck);
+            ::chmod(deck.c_str(), 0644);
+            try {
+                testing::rotateLikeTheBatchRun(deck, orientation);
+            } catch (const Failure&) {
+                continue;  // refused untouched, as the test above checks
+            }
+            const testing::KeptCharacters kept = testing::expectEveryCharacterKept(original.string(), deck);
+            decks += kept.partsCompared > 0;
+            total.partsCompared += kept.partsCompared;
+            total.byteIdentical += kept.byteIdentical;
+        }
+    }
+    std::cout << decks << " re-orientations rewrote " << total.partsCompared << " XML parts, "
+              << total.byteIdentical << " of them byte for byte as before outside attribute values\n";
+    EXPECT_GT(total.partsCompared, 0);
 }
 
 }  // namespace

@@ -387,12 +387,14 @@ void buildDeck(const std::string& path, const DeckRecipe& recipe)
 
     std::vector<std::pair<std::string, std::string>> packageRels = {
         {"officeDocument", "ppt/presentation.xml"},
-        {"http://schemas.openxmlformats.org/package/2006/relationships/metadata/thumbnail", "docProps/thumbnail.jpeg"}};
+        // Strict packages name the thumbnail among their officeDocument relationships.
+        {recipe.strict ? "metadata/thumbnail" : "http://schemas.openxmlformats.org/package/2006/relationships/metadata/thumbnail",
+         recipe.thumbnailPart}};
     if (recipe.signature)
         packageRels.push_back(
             {"http://schemas.openxmlformats.org/package/2006/relationships/digital-signature/origin", "_xmlsignatures/origin.sigs"});
     entries.push_back({"_rels/.rels", rels(packageRels, n)});
-    entries.push_back({"docProps/thumbnail.jpeg", png(3000), true});
+    entries.push_back({recipe.thumbnailPart, recipe.thumbnail.empty() ? png(3000) : recipe.thumbnail, true});
 
     // Presentation part and its relationships: rId1 master, rId2.. slides, then notes master,
     // handout master and theme.

@@ -36,6 +36,8 @@ struct DeckRecipe {
     bool modifyVerifier = false;
     bool signature = false;
     std::string mainContentType = "application/vnd.openxmlformats-officedocument.presentationml.presentation.main+xml";
+    std::string thumbnailPart = "docProps/thumbnail.jpeg";  // named by the package's relationships
+    std::string thumbnail;  // its bytes; empty: noise behind a PNG signature, which no reader decodes
     std::string slideXmlOverride;  // replaces slide 1's XML when set
     std::map<std::string, std::string> replacedEntries;  // bytes that replace built entries, by name
 };

@@ -1,5 +1,6 @@
 #include "DeckChecks.h"
 
+#include "ThumbnailChecks.h"
 #include "ZipFixture.h"
 
 #include <gtest/gtest.h>
@@ -332,6 +333,8 @@ void expectFaithfulRotation(const std::string& originalPath, const std::string& 
     const PageSizes newSizes = pageSizesOnDisk(rotatedPath);
     const std::string mainPart = mainPartName(originalPath);
     std::set<std::string> framedChecked;
+    expectThumbnailFollowsPage(originalPath, rotatedPath, oldSizes.slideWidth, oldSizes.slideHeight,
+                               newSizes.slideWidth, newSizes.slideHeight);
 
     for (std::size_t i = 0; i < before.size(); ++i) {
         SCOPED_TRACE(before[i].name);

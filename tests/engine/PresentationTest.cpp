@@ -3,6 +3,7 @@
 #include "BatchRun.h"
 #include "DeckBuilder.h"
 #include "DeckChecks.h"
+#include "PartTrees.h"
 #include "Scratch.h"
 #include "ZipFixture.h"
 #include "odf/OdfDeckBuilder.h"
@@ -502,7 +503,52 @@ TEST(PageSetUp, RewrittenPartsKeepTheirTextAsReadersSeeIt)
     ASSERT_TRUE(slide.load_buffer(bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_pi));
     EXPECT_EQ(testing::topLevelBoxes(deck, "ppt/slides/slide1.xml").at("Box").cx, 685800) << "the slide was rewritten";
     EXPECT_STREQ(slide.select_node("//*[local-name()='t']").node().text().get(), "one\rtwo\r\nthree\nfour");
-    EXPECT_STREQ(slide.select_node("//processing-instruction('app')").node().value(), "first\nsecond");
+    EXPECT_NE(bytes.find("<?app first\r\nsecond?>"), std::string::npos) << "the instruction was written anew";
+}
+
+// A space between two runs is a word break, a tab run is a gap, a chart's label separator is what
+// stands between its labels: a rewrite keeps them, and every other byte but the mapped values.
+TEST(PageSetUp, RewrittenPartsKeepEveryCharacter)
+{
+    ScratchFolder scratch;
+    const std::string deck = scratch.file("deck.pptx");
+    const std::string original = scratch.file("original.pptx");
+    DeckRecipe recipe;
+    recipe.chart = true;
+    recipe.slideXmlOverride =
+        "\xEF\xBB\xBF<?xml version='1.0' encoding='UTF-8' standalone='yes'?>\r\n<!-- kept -->\r\n"
+        "<p:sld xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"\r\n"
+        "  xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\"\r\n"
+        "  xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">\r\n"
+        "<p:cSld><p:spTree><p:sp><p:nvSpPr><p:cNvPr id='2' name='Box' descr=\"it&apos;s &#10;\"/></p:nvSpPr>"
+        "<p:spPr><a:xfrm><a:off x = '914400' y='914400' /><a:ext cx=\"914400\" cy=\"914400\"/></a:xfrm></p:spPr>"
+        "<p:txBody><a:bodyPr/><a:p><a:r><a:rPr sz=\"1800\"/><a:t>Abc</a:t></a:r><a:r><a:t> </a:t></a:r>"
+        "<a:r><a:t>def</a:t></a:r><a:r><a:t>\t\t</a:t></a:r><a:r><a:t xml:space=\"preserve\">  hij  </a:t></a:r>"
+        "</a:p>\r\n  <a:p><a:r><a:t><![CDATA[a <b> c]]></a:t></a:r><!-- note --></a:p></p:txBody></p:sp>\r\n"
+        "<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id=\"3\" name=\"Chart\"/><p:cNvGraphicFramePr/><p:nvPr/>"
+        "</p:nvGraphicFramePr><p:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"4000000\" cy=\"3000000\"/></p:xfrm>"
+        "<a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/chart\">"
+        "<c:chart xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" r:id=\"rId4\"/>"
+        "</a:graphicData></a:graphic></p:graphicFrame></p:spTree></p:cSld></p:sld>\r\n";
+    recipe.replacedEntries["ppt/charts/chart1.xml"] =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+        "<c:chartSpace xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" "
+        "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><c:chart><c:plotArea><c:pieChart><c:ser>"
+        "<c:dLbls><c:separator> </c:separator><c:showVal val=\"1\"/></c:dLbls></c:ser></c:pieChart></c:plotArea>"
+        "</c:chart><c:txPr><a:bodyPr/><a:p><a:pPr><a:defRPr sz=\"1000\"/></a:pPr></a:p></c:txPr></c:chartSpace>";
+    testing::buildDeck(original, recipe);
+    std::filesystem::copy_file(original, deck);
+
+    rotate(deck, portrait);
+
+    for (const std::string part : {"ppt/slides/slide1.xml", "ppt/charts/chart1.xml", "ppt/presentation.xml"}) {
+        SCOPED_TRACE(part);
+        const std::string before = testing::entryBytes(original, part);
+        const std::string after = testing::entryBytes(deck, part);
+        EXPECT_NE(after, before) << "not rewritten";
+        EXPECT_FALSE(testing::treeDifference(before, after)) << *testing::treeDifference(before, after);
+        EXPECT_EQ(testing::withoutAttributeValues(after), testing::withoutAttributeValues(before));
+    }
 }
 
 TEST(ObjectModel, AnswersLikeThePresentationProgramAndFailsWith91AfterCloseOrQuit)

@@ -7,6 +7,7 @@
 #include "engine/package/AtomicWriter.h"
 #include "engine/package/PackageLimits.h"
 #include "engine/package/SourceFile.h"
+#include "engine/package/Thumbnail.h"
 #include "engine/package/ZipPackage.h"
 
 #include <map>
@@ -18,6 +19,7 @@ namespace {
 
 constexpr const char* manifestPart = "META-INF/manifest.xml";
 constexpr const char* signaturePart = "META-INF/documentsignatures.xml";
+constexpr const char* thumbnailPart = "Thumbnails/thumbnail.png";
 
 [[noreturn]] void refuse(int number, const std::string& path, const std::string& what)
 {
@@ -61,7 +63,7 @@ public:
         const std::string& path = package_->file().path();
         if (!package_->contains(manifestPart))
             refuse(failure::Damaged, path, "is damaged: its manifest (META-INF/manifest.xml) is missing.");
-        const auto manifest = ooxml::readXmlPart(*package_, manifestPart);
+        const auto manifest = ooxml::readXmlPart(*package_, manifestPart).document;
         const pugi::xml_node root = manifest->document_element();
         if (!Scope::at(root).is(root, ns::manifest, "manifest"))
             refuse(failure::Damaged, path, "is damaged: its manifest (META-INF/manifest.xml) is broken.");
@@ -72,8 +74,9 @@ public:
 
         styles_ = ooxml::readXmlPart(*package_, "styles.xml");
         content_ = ooxml::readXmlPart(*package_, "content.xml");
-        requirePresentationBody(content_->document_element(), path);
-        pageSetup_ = std::make_unique<OdfPageSetup>(styles_->document_element(), content_->document_element(), path);
+        requirePresentationBody(content_.document->document_element(), path);
+        pageSetup_ = std::make_unique<OdfPageSetup>(styles_.document->document_element(),
+                                                    content_.document->document_element(), path);
         if (package_->contains(signaturePart))
             unchangeable_ = Failure(failure::DigitallySigned,
                                     "The file " + quoted(path)
@@ -89,12 +92,15 @@ public:
     {
         if (wanted.firstSlideNumber != 1)
             throw firstSlideNumberRefused(package_->file().path(), wanted.firstSlideNumber);
+        const bool slidesChange = pageSetup_->layout().slide != wanted.slide;
         const OdfPageSetup::Changes changes = pageSetup_->apply(wanted);
         std::map<std::string, std::string> replacements;
+        if (slidesChange)
+            refitThumbnailInto(replacements, wanted.slide);
         if (changes.styles)
-            replacements[*package_->exactName("styles.xml")] = ooxml::serialize(*styles_);
+            replacements[*package_->exactName("styles.xml")] = ooxml::serialize(*styles_.document, styles_.original);
         if (changes.content)
-            replacements[*package_->exactName("content.xml")] = ooxml::serialize(*content_);
+            replacements[*package_->exactName("content.xml")] = ooxml::serialize(*content_.document, content_.original);
         std::set<std::string> folders;  // an object shown by two frames is scaled once
         for (const FramedObject& object : changes.objects) {
             const auto folder = objectFolder(object);
@@ -105,28 +111,43 @@ public:
     }
 
 private:
+    void refitThumbnailInto(std::map<std::string, std::string>& replacements, PageSize page) const
+    {
+        const auto name = package_->exactName(thumbnailPart);
+        if (!name)
+            return;
+        try {
+            if (auto bytes = refitThumbnail(package_->read(*name), page))
+                replacements[*name] = std::move(*bytes);
+        } catch (const Failure&) {
+            // An entry that cannot be read is copied as it lies, like any picture.
+        }
+    }
+
     // Other embedded objects are drawn scaled into their frame and keep their parts.
     void scaleChart(const std::string& folder, double scale, std::map<std::string, std::string>& replacements) const
     {
         const auto content = package_->exactName(folder + "/content.xml");
         if (!content)
             return;
-        const auto contentDocument = ooxml::readXmlPart(*package_, *content);
-        if (!isChart(contentDocument->document_element()))
+        const ooxml::ParsedPart contentPart = ooxml::readXmlPart(*package_, *content);
+        if (!isChart(contentPart.document->document_element()))
             return;
         const auto styles = package_->exactName(folder + "/styles.xml");
-        const auto stylesDocument = styles ? ooxml::readXmlPart(*package_, *styles) : std::make_unique<pugi::xml_document>();
-        const std::vector<bool> changed = scaleEmbeddedChart(
-            {contentDocument->document_element(), stylesDocument->document_element()}, scale, package_->file().path());
+        const ooxml::ParsedPart stylesPart = styles ? ooxml::readXmlPart(*package_, *styles)
+                                                    : ooxml::ParsedPart {{}, std::make_unique<pugi::xml_document>()};
+        const std::vector<bool> changed
+            = scaleEmbeddedChart({contentPart.document->document_element(), stylesPart.document->document_element()},
+                                 scale, package_->file().path());
         if (changed[0])
-            replacements[*content] = ooxml::serialize(*contentDocument);
+            replacements[*content] = ooxml::serialize(*contentPart.document, contentPart.original);
         if (styles && changed[1])
-            replacements[*styles] = ooxml::serialize(*stylesDocument);
+            replacements[*styles] = ooxml::serialize(*stylesPart.document, stylesPart.original);
     }
 
     std::unique_ptr<ZipPackage> package_;
-    std::unique_ptr<pugi::xml_document> styles_;
-    std::unique_ptr<pugi::xml_document> content_;
+    ooxml::ParsedPart styles_;
+    ooxml::ParsedPart content_;
     std::unique_ptr<OdfPageSetup> pageSetup_;
     std::optional<Failure> unchangeable_;
 };
@@ -140,7 +161,8 @@ public:
         if (file_->size() > cap)
             refuse(failure::TooLarge, path,
                    "cannot be changed: it is larger than " + std::to_string(cap >> 20) + " MB.");
-        document_ = parseDocument(file_->readPrefix(static_cast<std::size_t>(file_->size())), path, "it");
+        original_ = file_->readPrefix(static_cast<std::size_t>(file_->size()));
+        document_ = parseDocument(original_, path, "it");
         const pugi::xml_node root = document_->document_element();
         requirePresentationBody(root, path);
         pageSetup_ = std::make_unique<OdfPageSetup>(root, root, path);
@@ -163,7 +185,7 @@ public:
         }
         if (!changed)
             return;
-        const std::string bytes = ooxml::serialize(*document_);
+        const std::string bytes = ooxml::serialize(*document_, original_);
         AtomicWriter writer(*file_);
         writer.write(bytes.data(), bytes.size());
         writer.commit();
@@ -171,6 +193,7 @@ public:
 
 private:
     std::unique_ptr<SourceFile> file_;
+    std::string original_;
     std::unique_ptr<pugi::xml_document> document_;
     std::unique_ptr<OdfPageSetup> pageSetup_;
 };

@@ -1,6 +1,7 @@
 #include "engine/odf/OdfXml.h"
 
 #include "engine/EngineFailure.h"
+#include "engine/ooxml/XmlPart.h"
 
 #include <vector>
 
@@ -119,8 +120,7 @@ std::unique_ptr<pugi::xml_document> parseDocument(const std::string& bytes, cons
                                                   const std::string& what)
 {
     auto document = std::make_unique<pugi::xml_document>();
-    const unsigned flags = pugi::parse_full & ~pugi::parse_doctype;
-    const pugi::xml_parse_result result = document->load_buffer(bytes.data(), bytes.size(), flags);
+    const pugi::xml_parse_result result = document->load_buffer(bytes.data(), bytes.size(), ooxml::keepEverything);
     if (!result || !document->document_element())
         throw Failure(failure::Damaged, "The file " + quoted(path) + " is damaged: " + what
                                             + " is not well-formed XML ("

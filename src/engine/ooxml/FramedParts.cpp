@@ -83,7 +83,7 @@ const std::string& FramedPartFinder::drawingIdOf(const std::string& dataPart)
     if (known != drawingIds_.end())
         return known->second;
     std::string id;
-    const auto document = readXmlPart(package_, dataPart);
+    const auto document = readXmlPart(package_, dataPart).document;
     const pugi::xml_node extensions = child(document->document_element(), diagramMl, "extLst");
     for (pugi::xml_node extension = extensions.first_child(); extension && id.empty(); extension = extension.next_sibling())
         id = plainAttribute(child(extension, diagramDrawing, "dataModelExt"), "relId").value();

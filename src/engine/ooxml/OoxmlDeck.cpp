@@ -9,6 +9,7 @@
 #include "engine/ooxml/XmlPart.h"
 #include "engine/package/Replacements.h"
 #include "engine/package/SourceFile.h"
+#include "engine/package/ThumbnailUpdate.h"
 #include "engine/package/ZipPackage.h"
 
 #include <algorithm>
@@ -32,6 +33,8 @@ constexpr std::array<std::string_view, 6> presentationContentTypes = {
 
 constexpr std::string_view signatureOrigin =
     "http://schemas.openxmlformats.org/package/2006/relationships/digital-signature/origin";
+constexpr std::string_view thumbnailType =
+    "http://schemas.openxmlformats.org/package/2006/relationships/metadata/thumbnail";
 
 // PowerPoint's SlideSize values, by the sldSz type that stands for them.
 constexpr std::array<std::string_view, 17> slideSizeTypes = {
@@ -81,7 +84,7 @@ struct ContentTypes {
 
 ContentTypes readContentTypes(const ZipPackage& package, const std::string& mainPart)
 {
-    const auto document = readXmlPart(package, "[Content_Types].xml");
+    const auto document = readXmlPart(package, "[Content_Types].xml").document;
     const std::string wantedPart = lowerAscii("/" + mainPart);
     const auto dot = mainPart.rfind('.');
     const std::string extension = dot == std::string::npos ? "" : lowerAscii(mainPart.substr(dot + 1));
@@ -143,7 +146,7 @@ public:
     {
         findPresentationPart();
         presentation_ = readXmlPart(*package_, presentationPart_);
-        root_ = presentation_->document_element();
+        root_ = presentation_.document->document_element();
         if (!isElement(root_, presentationMl, "presentation"))
             refuse(failure::NotAPresentation, "is not a presentation: its main part holds no presentation");
         readLayout();
@@ -170,6 +173,9 @@ public:
         if (notesChange)
             mapped.insert(mapped.end(), pages.notes.begin(), pages.notes.end());
         state.prefetch.emplace(*package_, state.work, mapped);
+        // Drawn behind the first pages read ahead, so that they come first.
+        if (slidesChange && thumbnailPart_)
+            state.thumbnail.emplace(*package_, *thumbnailPart_, wanted.slide, state.work);
         if (slidesChange) {
             const PageMapping mapping = PageMapping::between(layout_.slide, wanted.slide);
             for (const std::string& part : pages.slides)
@@ -183,7 +189,9 @@ public:
                 mapPage(state, part, mapping);
         }
         writeLayout(wanted);
-        state.replacements.set(presentationPart_, serialize(*presentation_));
+        state.replacements.set(presentationPart_, serialize(*presentation_.document, presentation_.original));
+        if (state.thumbnail)
+            state.thumbnail->addTo(state.replacements);
         package_->save(state.replacements, std::move(rewrite));
     }
 
@@ -207,6 +215,11 @@ private:
             }
             if (relationship.type == signatureOrigin)
                 signed_ = true;
+            // Strict packages name the thumbnail among the officeDocument relationships.
+            const bool thumbnail =
+                relationship.type == thumbnailType || isRelationshipKind(relationship.type, "metadata/thumbnail");
+            if (thumbnail && !relationship.external && !thumbnailPart_)
+                thumbnailPart_ = package_->exactName(relationship.target);
         }
         if (presentationPart_.empty())
             refuse(failure::NotAPresentation, "is not a presentation: the package names no main document");
@@ -293,6 +306,7 @@ private:
         BackgroundWork work;
         Replacements replacements {work};     // deflated while the next pages are mapped
         std::optional<PagePrefetch> prefetch;  // read while the previous pages are mapped
+        std::optional<ThumbnailUpdate> thumbnail;  // drawn while the pages are mapped
         FramedPartFinder frames;
         std::set<std::string> framedDone;  // a drawing or chart shared by frames is mapped once
     };
@@ -315,7 +329,7 @@ private:
             if (state.framedDone.insert(framed.part).second)
                 mapFramed(state.replacements, framed, mapping.scale);
         }
-        std::string bytes = serialize(*document, original.size());
+        std::string bytes = serialize(*document, original);
         if (bytes != original)
             state.replacements.set(part, std::move(bytes));
     }
@@ -327,13 +341,12 @@ private:
     {
         const std::string original = package_->read(framed.part);
         const auto document = parseXmlPart(*package_, framed.part, original);
-        const std::string unmapped = serialize(*document, original.size());
         if (framed.kind == FramedPart::Kind::Chart)
             scaleChart(document->document_element(), scale);
         else
             mapDiagramDrawing(document->document_element(), framed.inGroup ? 1 : scale, scale);
-        std::string bytes = serialize(*document, unmapped.size());
-        if (bytes != unmapped)
+        std::string bytes = serialize(*document, original);
+        if (bytes != original)
             replacements.set(framed.part, std::move(bytes));
     }
 
@@ -346,6 +359,8 @@ private:
         parts.push_back(presentationPart_);
         if (slidesChange)
             parts.insert(parts.end(), mayChange_.slidePages.begin(), mayChange_.slidePages.end());
+        if (slidesChange && thumbnailPart_)
+            parts.push_back(*thumbnailPart_);
         if (notesChange)
             parts.insert(parts.end(), mayChange_.notesPages.begin(), mayChange_.notesPages.end());
         return parts;
@@ -383,8 +398,9 @@ private:
 
     std::unique_ptr<ZipPackage> package_;
     std::string presentationPart_;
+    std::optional<std::string> thumbnailPart_;  // the package's picture of its first slide
     MayChange mayChange_;
-    std::unique_ptr<pugi::xml_document> presentation_;
+    ParsedPart presentation_;
     pugi::xml_node root_;
     PageLayout layout_;
     bool signed_ = false;

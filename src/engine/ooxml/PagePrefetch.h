@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ooxml/XmlPart.h"
 #include "engine/package/BackgroundWork.h"
 
 #include <pugixml.hpp>
@@ -27,10 +28,7 @@ public:
     PagePrefetch(const PagePrefetch&) = delete;
     PagePrefetch& operator=(const PagePrefetch&) = delete;
 
-    struct Page {
-        std::string original;
-        std::unique_ptr<pugi::xml_document> document;
-    };
+    using Page = ParsedPart;
     // The page as read ahead; nothing when it was not (the caller then reads it itself). Throws
     // what reading it threw, as reading it then would have.
     std::optional<Page> take(const std::string& part);

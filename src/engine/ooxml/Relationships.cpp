@@ -135,7 +135,7 @@ std::vector<Relationship> readRelationships(const ZipPackage& package, const std
     const std::string relsPart = relationshipsPartOf(partName);
     if (!package.contains(relsPart))
         return {};
-    const auto document = readXmlPart(package, relsPart);
+    const auto document = readXmlPart(package, relsPart).document;
     std::vector<Relationship> relationships;
     for (pugi::xml_node node = document->document_element().first_child(); node; node = node.next_sibling()) {
         if (node.type() != pugi::node_element || localName(node) != "Relationship")

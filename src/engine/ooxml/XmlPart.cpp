@@ -1,6 +1,7 @@
 #include "engine/ooxml/XmlPart.h"
 
 #include "engine/EngineFailure.h"
+#include "engine/ooxml/XmlPatch.h"
 #include "engine/package/SourceFile.h"
 #include "engine/package/ZipPackage.h"
 
@@ -54,12 +55,17 @@ public:
     }
 };
 
-EscapingWriter written(const pugi::xml_document& document, std::size_t expectedSize)
+EscapingWriter written(const pugi::xml_document& document, std::size_t expectedSize, unsigned extraFlags)
 {
     EscapingWriter writer;
     writer.bytes.reserve(expectedSize + expectedSize / 16);
-    document.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    document.save(writer, "", pugi::format_raw | pugi::format_no_declaration | extraFlags, pugi::encoding_utf8);
     return writer;
+}
+
+bool startsWithByteOrderMark(std::string_view bytes)
+{
+    return bytes.starts_with("\xEF\xBB\xBF") || bytes.starts_with("\xFE\xFF") || bytes.starts_with("\xFF\xFE");
 }
 
 // A processing instruction keeps its raw line ends, which readers see as line feeds; once they are
@@ -84,17 +90,18 @@ public:
 
 }  // namespace
 
-std::unique_ptr<pugi::xml_document> readXmlPart(const ZipPackage& package, const std::string& partName)
+ParsedPart readXmlPart(const ZipPackage& package, const std::string& partName)
 {
-    return parseXmlPart(package, partName, package.read(partName));
+    ParsedPart part {package.read(partName), nullptr};
+    part.document = parseXmlPart(package, partName, part.original);
+    return part;
 }
 
 std::unique_ptr<pugi::xml_document> parseXmlPart(const ZipPackage& package, const std::string& partName,
                                                  const std::string& bytes)
 {
     auto document = std::make_unique<pugi::xml_document>();
-    const unsigned flags = pugi::parse_full & ~pugi::parse_doctype;
-    const pugi::xml_parse_result result = document->load_buffer(bytes.data(), bytes.size(), flags);
+    const pugi::xml_parse_result result = document->load_buffer(bytes.data(), bytes.size(), keepEverything);
     if (!result || !document->document_element())
         throw Failure(failure::Damaged, "The file " + quoted(package.file().path()) + " is damaged: its part \""
                                             + partName + "\" is not well-formed XML ("
@@ -105,18 +112,22 @@ std::unique_ptr<pugi::xml_document> parseXmlPart(const ZipPackage& package, cons
     return document;
 }
 
-std::string serialize(pugi::xml_document& document, std::size_t expectedSize)
+std::string serialize(pugi::xml_document& document, std::string_view original)
 {
+    if (auto patched = patchedOriginal(document, original))
+        return std::move(*patched);
     for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling()) {
         if (node.type() == pugi::node_declaration && node.attribute("encoding"))
             node.attribute("encoding").set_value("UTF-8");
     }
-    EscapingWriter writer = written(document, expectedSize);
+    const std::size_t expectedSize = original.size();
+    const unsigned bom = startsWithByteOrderMark(original) ? pugi::format_write_bom : 0;
+    EscapingWriter writer = written(document, expectedSize, bom);
     // Only a tree with a carriage return somewhere can have one in an instruction.
     if (writer.escaped) {
         InstructionLineEnds lineEnds;
         document.traverse(lineEnds);
-        writer = written(document, expectedSize);
+        writer = written(document, expectedSize, bom);
     }
     // Kept until the save: little room to spare.
     if (writer.bytes.capacity() - writer.bytes.size() > writer.bytes.size() / 8)

@@ -28,6 +28,15 @@ void Replacements::set(const std::string& name, std::string bytes)
     });
 }
 
+void Replacements::setStored(const std::string& name, std::string bytes)
+{
+    if (const auto pending = pending_.find(name); pending != pending_.end()) {
+        work_.drop(*pending->second.task);
+        pending_.erase(pending);
+    }
+    parts_[name] = std::move(bytes);
+}
+
 const Replacements::Deflated& Replacements::deflated(const std::string& name)
 {
     Pending& pending = pending_.at(name);

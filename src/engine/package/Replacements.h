@@ -24,6 +24,8 @@ public:
 
     // The bytes are final: a part set again is deflated again.
     void set(const std::string& name, std::string bytes);
+    // The same for an entry stored uncompressed, which the save writes as it is: not deflated.
+    void setStored(const std::string& name, std::string bytes);
 
     bool empty() const { return parts_.empty(); }
     const std::map<std::string, std::string>& parts() const { return parts_; }

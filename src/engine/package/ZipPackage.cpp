@@ -395,6 +395,14 @@ void ZipPackage::save(const std::map<std::string, std::string>& parts)
     save(replacements);
 }
 
+bool ZipPackage::isStored(const std::string& name) const
+{
+    const auto index = find(name);
+    zip_stat_t stat;
+    return index && archive_ != nullptr && zip_stat_index(archive_, *index, 0, &stat) == 0
+        && (stat.valid & ZIP_STAT_COMP_METHOD) && stat.comp_method == ZIP_CM_STORE;
+}
+
 std::unique_ptr<ZipRewrite> ZipPackage::beginRewrite(const std::vector<std::string>& mayChange,
                                                      BackgroundWork* work) const
 {

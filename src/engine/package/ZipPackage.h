@@ -39,6 +39,8 @@ public:
     // Zip names are matched without regard to case, as package part names are.
     bool contains(const std::string& name) const { return find(name).has_value(); }
     std::optional<std::string> exactName(const std::string& name) const;
+    // Whether the entry is stored uncompressed, as a save then writes it again.
+    bool isStored(const std::string& name) const;
 
     // The inflated bytes of one entry; throws when it is missing, too large, out of
     // proportion to its stored size (a zip bomb), encrypted or damaged.

@@ -1,6 +1,7 @@
 #include "OdfChecks.h"
 
 #include "Scratch.h"
+#include "ThumbnailChecks.h"
 #include "ZipFixture.h"
 
 #include <gtest/gtest.h>
@@ -246,7 +247,9 @@ void expectFaithfulOdfRotation(const std::string& originalPath, const std::strin
         for (std::size_t i = 0; i < before.size(); ++i) {
             SCOPED_TRACE(before[i].name);
             ASSERT_EQ(before[i].name, after[i].name);
-            if (before[i].name != "styles.xml" && before[i].name != "content.xml" && chartParts.count(before[i].name) == 0) {
+            const bool followsPage = before[i].name == "styles.xml" || before[i].name == "content.xml"
+                                  || before[i].name == "Thumbnails/thumbnail.png" || chartParts.count(before[i].name) > 0;
+            if (!followsPage) {
                 EXPECT_TRUE(before[i] == after[i]) << "an entry the page set-up does not touch was rewritten";
             }
         }
@@ -258,6 +261,8 @@ void expectFaithfulOdfRotation(const std::string& originalPath, const std::strin
     const double newW = newSlides.widthEmu(), newH = newSlides.heightEmu();
     const double scale = std::min(newW / oldW, newH / oldH);
     const double tolerance = 200;  // EMU: lengths are written to a micrometre or so
+    if (package)
+        expectThumbnailFollowsPage(originalPath, rotatedPath, oldW, oldH, newW, newH);
     for (const char* part : {"styles.xml", "content.xml"}) {
         const auto oldDocument = odfPart(originalPath, part);
         const auto newDocument = odfPart(rotatedPath, part);

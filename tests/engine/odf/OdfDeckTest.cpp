@@ -2,7 +2,9 @@
 // set-up read and written in the file's own units, the content mapped to the new page, what
 // lands on disk, and what is refused.
 #include "BatchRun.h"
+#include "PartTrees.h"
 #include "Scratch.h"
+#include "ZipFixture.h"
 #include "odf/OdfDeckBuilder.h"
 #include "odf/OdfChecks.h"
 
@@ -282,6 +284,57 @@ double points(const pugi::xml_document& document, const char* style, const char*
             return emuOf(value) / 12700;
     }
     return std::nan("");
+}
+
+// The space between two spans is a word break, text:s counts spaces, a comment and a CDATA
+// section are the author's: a rewrite keeps every one of them. A page layout copied for the notes
+// makes the styles be written from the tree, which keeps them all the same.
+TEST(OdfContent, RewrittenPartsKeepEveryCharacter)
+{
+    const std::string text = "Morbidity</text:span> <text:span text:style-name=\"T1\">rate<text:s text:c=\"2\"/>of "
+                             "<!-- kept --><![CDATA[a <b> c]]>\t&#160;x";
+    struct Case {
+        const char* what;
+        OdfDeckRecipe recipe;
+        std::vector<std::string> parts;  // nothing: the flat file itself
+        bool byteForByte;
+    };
+    OdfDeckRecipe package;
+    package.boxText = text;
+    package.chart = true;
+    OdfDeckRecipe flat = package;
+    flat.flat = true;
+    OdfDeckRecipe sharedLayout = package;
+    sharedLayout.notesShareSlideLayout = true;
+    const Case cases[] = {
+        {"package", package, {"content.xml", "styles.xml", "Object 1/content.xml"}, true},
+        {"flat file", flat, {}, true},
+        {"notes sharing the slides' page layout", sharedLayout, {"content.xml"}, true},
+        {"notes sharing the slides' page layout", sharedLayout, {"styles.xml"}, false},
+    };
+    ScratchFolder scratch;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string extension = c.recipe.flat ? ".fodp" : ".odp";
+        const std::string original = scratch.file("original" + extension);
+        const std::string deck = scratch.file("deck" + extension);
+        std::filesystem::remove(original);
+        std::filesystem::remove(deck);
+        testing::buildOdfDeck(original, c.recipe);
+        std::filesystem::copy_file(original, deck);
+        testing::rotateLikeTheBatchRun(deck, portrait);
+
+        const auto compare = [&](const std::string& what, const std::string& before, const std::string& after) {
+            SCOPED_TRACE(what);
+            EXPECT_NE(after, before) << "not rewritten";
+            EXPECT_FALSE(testing::treeDifference(before, after)) << *testing::treeDifference(before, after);
+            EXPECT_EQ(testing::withoutAttributeValues(after) == testing::withoutAttributeValues(before), c.byteForByte);
+        };
+        if (c.parts.empty())
+            compare("the file", readFile(original), readFile(deck));
+        for (const std::string& part : c.parts)
+            compare(part, testing::entryBytes(original, part), testing::entryBytes(deck, part));
+    }
 }
 
 // Landscape notes and slides to landscape: both pages change, by different factors, the slides by

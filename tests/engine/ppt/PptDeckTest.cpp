@@ -236,6 +236,52 @@ TEST(PptDeck, RotationChangesOnlyThePageSetUpAndTheMappedFieldsInPlace)
     }
 }
 
+// Every text record (characters, bytes, strings) of the document stream, in order, as it lies in
+// the file: containers are walked into, atoms passed over.
+std::vector<std::string> textRecords(const std::string& path, const BuiltPpt& built)
+{
+    const std::string bytes = readFile(path);
+    const std::string_view stream(bytes.data() + built.streamFileOffset, built.streamSize);
+    const auto u16 = [&](std::size_t at) {
+        return static_cast<unsigned>(static_cast<unsigned char>(stream[at]) | static_cast<unsigned char>(stream[at + 1]) << 8);
+    };
+    const auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
+    std::vector<std::string> found;
+    for (std::size_t at = 0; at + 8 <= stream.size();) {
+        const unsigned type = u16(at + 2);
+        const std::size_t length = u32(at + 4);
+        if ((u16(at) & 0xF) == 0xF) {
+            at += 8;
+            continue;
+        }
+        if (type == 0x0FA0 || type == 0x0FA8 || type == 0x0FBA)
+            found.emplace_back(stream.substr(at, 8 + length));
+        at += 8 + length;
+    }
+    return found;
+}
+
+// Text is never written: a save changes sizes around it, not a character of it.
+TEST(PptDeck, TextRecordsKeepEveryByte)
+{
+    PptRecipe fastSaved;
+    fastSaved.fastSaved = true;
+    ScratchFolder scratch;
+    for (const auto& [name, recipe] : {std::pair {"4:3", PptRecipe {}}, std::pair {"fast-saved", fastSaved}}) {
+        SCOPED_TRACE(name);
+        const std::string original = scratch.file(std::string(name) + ".orig.ppt");
+        const std::string deck = scratch.file(std::string(name) + ".ppt");
+        const BuiltPpt built = testing::buildPptDeck(original, recipe);
+        std::filesystem::copy_file(original, deck);
+        testing::rotateLikeTheBatchRun(deck, portrait);
+
+        const auto before = textRecords(original, built);
+        EXPECT_GE(before.size(), 2u);
+        EXPECT_EQ(textRecords(deck, built), before);
+        EXPECT_NE(readFile(deck), readFile(original)) << "the deck was not re-oriented";
+    }
+}
+
 TEST(PptDeck, RefusesWhatItCannotChangeAndLeavesTheFileAsItWas)
 {
     struct Case {
