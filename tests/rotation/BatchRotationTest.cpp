@@ -25,9 +25,21 @@ struct ShownDisplay : RunDisplay {
     int pointer = 0;
     int changes = 0;
 
-    void setProgressValue(int value) override { progress = value, ++changes; }
-    void setProgressText(const QString& shown) override { text = shown, ++changes; }
-    void setMousePointer(int shown) override { pointer = shown, ++changes; }
+    void setProgressValue(int value) override
+    {
+        progress = value;
+        ++changes;
+    }
+    void setProgressText(const QString& shown) override
+    {
+        text = shown;
+        ++changes;
+    }
+    void setMousePointer(int shown) override
+    {
+        pointer = shown;
+        ++changes;
+    }
 };
 
 // What the display showed when the presentation program was asked to open a file.
