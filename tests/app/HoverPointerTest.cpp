@@ -1,8 +1,4 @@
-#include "app/Form1.h"
-#include "support/MemorySettingsStore.h"
-#include "support/RecordingAutomationServer.h"
-#include "support/RecordingShell.h"
-#include "support/ScriptedPrompts.h"
+#include "ShownWindow.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -17,20 +13,7 @@
 namespace veltrano::app {
 namespace {
 
-struct HoverWindow {
-    platform::ScriptedPrompts prompts;
-    platform::RecordingShell shell;
-    platform::MemorySettingsStore settings;
-    platform::RecordingAutomation automation;
-    Form1 form{Services{prompts, shell, settings, automation.registry}};
-
-    HoverWindow()
-    {
-        EXPECT_TRUE(form.Form_Load());
-        form.show();
-        QCoreApplication::processEvents();
-    }
-
+struct HoverWindow : testing::ShownWindow {
     // A move with no button held, delivered as the window system would: to the control under the
     // pointer, at a point of the window.
     void moveTo(QPoint inWindow)

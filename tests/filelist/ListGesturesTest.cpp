@@ -1,18 +1,15 @@
-#include "BesideProgram.h"
-#include "app/Form1.h"
-#include "support/MemorySettingsStore.h"
+#include "filelist/FileList.h"
+#include "filelist/ListGestures.h"
+#include "procedures/MousePointer.h"
 #include "support/QtPrinting.h"
-#include "support/RecordingAutomationServer.h"
-#include "support/RecordingShell.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPushButton>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QTreeWidget>
 
@@ -22,28 +19,53 @@
 #include <optional>
 #include <vector>
 
-namespace veltrano::app {
+namespace veltrano::filelist {
 namespace {
 
-// The window with its list column, shown so that entries have places on the screen.
-struct ShownWindow {
+// The list as the window holds it (its size and font, one column, the gestures watching it),
+// shown so that entries have places on the screen, with the window's pointer as a number and
+// the drag cursor the window would hand over.
+struct ShownList {
     platform::ScriptedPrompts prompts;
-    platform::RecordingShell shell;
-    platform::MemorySettingsStore settings;
-    platform::RecordingAutomation automation;
-    Form1 form{Services{prompts, shell, settings, automation.registry}};
+    QWidget window;
+    QTreeWidget* widget = new QTreeWidget(&window);
+    FileList fileList{*widget};
+    int windowPointer = procedures::DefaultPointer;
+    std::optional<QCursor> dragCursor;
+    ListGestures gestures{*widget, fileList,
+                          GestureWindow{prompts, [this] { return windowPointer == procedures::BusyPointer; },
+                                        [this] {
+                                            if (windowPointer != procedures::BusyPointer)
+                                                setWindowPointer(procedures::DefaultPointer);
+                                        },
+                                        [this] { return dragCursor; }}};
     int screenRow = 330;  // between the two scrolling rows unless a test moves it
 
-    ShownWindow()
+    ShownList()
     {
-        EXPECT_TRUE(form.Form_Load());
-        prompts.clear();
-        form.listGestures().setScreenRow([this] { return screenRow; });
-        form.show();
+        QFont font(QStringLiteral("Arial"));
+        font.setPointSizeF(9);
+        font.setBold(true);
+        window.setFont(font);
+        window.resize(536, 435);
+        widget->setGeometry(8, 42, 520, 169);
+        widget->setRootIsDecorated(false);
+        widget->setSelectionMode(QAbstractItemView::SingleSelection);
+        fileList.addColumn(QStringLiteral("PowerPoint File(s)"));
+        gestures.watchList();
+        gestures.setScreenRow([this] { return screenRow; });
+        window.show();
         QCoreApplication::processEvents();
     }
 
-    filelist::FileList& list() { return form.fileList(); }
+    // The window's pointer, which the list shows wherever it has none of its own.
+    void setWindowPointer(int pointer)
+    {
+        windowPointer = pointer;
+        window.setCursor(pointer == procedures::BusyPointer ? Qt::WaitCursor : Qt::ArrowCursor);
+    }
+
+    FileList& list() { return fileList; }
 
     void fill(const QStringList& texts)
     {
@@ -59,11 +81,11 @@ struct ShownWindow {
         return result;
     }
 
-    QWidget* viewport() { return form.ListView1->viewport(); }
+    QWidget* viewport() { return widget->viewport(); }
 
     QPoint centreOf(int position)
     {
-        return form.ListView1->visualItemRect(form.ListView1->topLevelItem(position - 1)).center();
+        return widget->visualItemRect(widget->topLevelItem(position - 1)).center();
     }
 
     // Below the last entry: the list's own background.
@@ -90,7 +112,7 @@ struct ShownWindow {
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QKeyEvent event(QEvent::KeyPress, key, modifiers);
-        QApplication::sendEvent(form.ListView1, &event);
+        QApplication::sendEvent(widget, &event);
     }
 
     // Presses on an entry, moves over the given entries in turn and lets go.
@@ -104,7 +126,7 @@ struct ShownWindow {
 
     bool fullyVisible(int position)
     {
-        const QRect entry = form.ListView1->visualItemRect(form.ListView1->topLevelItem(position - 1));
+        const QRect entry = widget->visualItemRect(widget->topLevelItem(position - 1));
         return viewport()->rect().contains(entry);
     }
 
@@ -116,20 +138,6 @@ struct ShownWindow {
         return position;
     }
 };
-
-// drag.ico beside the program.
-struct DragCursorFile : FileBesideProgram {
-    explicit DragCursorFile(const QByteArray& content) : FileBesideProgram("drag.ico", content) {}
-};
-
-QByteArray iconFile(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(image.save(&buffer, "ICO"));
-    return bytes;
-}
 
 const QStringList SixFiles{"/d/a.pptx", "/d/b.pptx", "/d/c.pptx", "/d/d.pptx", "/d/e.pptx", "/d/f.pptx"};
 
@@ -161,14 +169,14 @@ TEST(ListGestures, RemoveGesturesTakeTheSelectedEntryUnlessTheWindowIsBusy)
         {"double-click an empty list", DoubleClickBelow, false, {}, 0, {}},
     };
     for (const auto& c : cases) {
-        ShownWindow window;
+        ShownList window;
         window.fill(c.entries);
         if (c.selected)
             window.list().selectAt(c.selected);
         if (c.busy)
-            window.form.setMousePointer(procedures::BusyPointer);
+            window.setWindowPointer(procedures::BusyPointer);
         switch (c.gesture) {
-        case ClearList: window.form.PushButton1->click(); break;
+        case ClearList: window.gestures.PushButton1_Click(); break;
         case Delete: window.key(Qt::Key_Delete); break;
         case ShiftDelete: window.key(Qt::Key_Delete, Qt::ShiftModifier); break;
         case CtrlDelete: window.key(Qt::Key_Delete, Qt::ControlModifier); break;
@@ -179,13 +187,13 @@ TEST(ListGestures, RemoveGesturesTakeTheSelectedEntryUnlessTheWindowIsBusy)
         }
         EXPECT_EQ(window.texts(), c.left) << c.what;
         EXPECT_TRUE(window.prompts.asked().empty()) << c.what;
-        EXPECT_EQ(window.form.mousePointer(), c.busy ? procedures::BusyPointer : procedures::DefaultPointer) << c.what;
+        EXPECT_EQ(window.windowPointer, c.busy ? procedures::BusyPointer : procedures::DefaultPointer) << c.what;
     }
 }
 
 TEST(ListGestures, KeysStillReachTheList)
 {
-    ShownWindow window;
+    ShownList window;
     window.fill({"/a.ppt", "/b.ppt", "/c.ppt"});
     window.list().selectAt(1);
     window.key(Qt::Key_End);
@@ -213,7 +221,7 @@ TEST(ListGestures, DraggingExchangesTextsAndNeverShiftsTheEntriesBetween)
         {"below the last entry", SixFiles, 2, {}, SixFiles, 2},
     };
     for (const auto& c : cases) {
-        ShownWindow window;
+        ShownList window;
         window.fill(c.entries);
         window.press(window.centreOf(c.from));
         for (const int position : c.over)
@@ -228,7 +236,7 @@ TEST(ListGestures, DraggingExchangesTextsAndNeverShiftsTheEntriesBetween)
 
 TEST(ListGestures, MovesWithoutTheButtonHeldOrAfterTheReleaseExchangeNothing)
 {
-    ShownWindow window;
+    ShownList window;
     window.fill(SixFiles);
     window.hover(window.centreOf(2));
     window.hover(window.centreOf(5));
@@ -239,7 +247,7 @@ TEST(ListGestures, MovesWithoutTheButtonHeldOrAfterTheReleaseExchangeNothing)
 
 TEST(ListGestures, TheDraggedEntryIsTheOneClickedLastAndFollowsItsEntry)
 {
-    ShownWindow window;
+    ShownList window;
     window.fill(SixFiles);
     window.drag(2, {});  // a click on b
     window.list().removeAt(1);  // b moves up to position 1
@@ -255,21 +263,21 @@ TEST(ListGestures, ARemovedOrClearedDraggedEntryExchangesNothing)
 {
     const struct {
         const char* what;
-        std::function<void(ShownWindow&)> takeAway;
+        std::function<void(ShownList&)> takeAway;
         QStringList after;
     } cases[] = {
         {"cleared and filled again",
-         [](ShownWindow& w) {
-             w.form.PushButton1->click();
+         [](ShownList& w) {
+             w.gestures.PushButton1_Click();
              w.fill({"/x.ppt", "/y.ppt", "/z.ppt", "/w.ppt", "/v.ppt", "/u.ppt"});
          },
          {"/x.ppt", "/y.ppt", "/z.ppt", "/w.ppt", "/v.ppt", "/u.ppt"}},
         {"removed by the Delete key",
-         [](ShownWindow& w) { w.key(Qt::Key_Delete); },
+         [](ShownList& w) { w.key(Qt::Key_Delete); },
          {"/d/a.pptx", "/d/c.pptx", "/d/d.pptx", "/d/e.pptx", "/d/f.pptx"}},
     };
     for (const auto& c : cases) {
-        ShownWindow window;
+        ShownList window;
         window.fill(SixFiles);
         window.drag(2, {});  // b is the dragged entry and stays selected
         c.takeAway(window);
@@ -290,7 +298,7 @@ TEST(ListGestures, AnExchangeScrollsByOneEntryOnlyAboveOrBelowTheTwoScreenRows)
         many << QStringLiteral("/deck%1.pptx").arg(i, 2, 10, QLatin1Char('0'));
 
     {
-        ShownWindow window;
+        ShownList window;
         window.fill(many);
         int lastVisible = 1;
         while (window.fullyVisible(lastVisible + 1))
@@ -302,7 +310,7 @@ TEST(ListGestures, AnExchangeScrollsByOneEntryOnlyAboveOrBelowTheTwoScreenRows)
             bool scrolls;
         } rows[] = {{330, false}, {305, false}, {364, false}, {365, true}, {700, true}};
         for (const auto& row : rows) {
-            window.form.ListView1->verticalScrollBar()->setValue(0);
+            window.widget->verticalScrollBar()->setValue(0);
             window.screenRow = row.screenRow;
             window.drag(lastVisible - 1, {lastVisible});
             EXPECT_EQ(window.fullyVisible(lastVisible + 1), row.scrolls) << row.screenRow;
@@ -311,7 +319,7 @@ TEST(ListGestures, AnExchangeScrollsByOneEntryOnlyAboveOrBelowTheTwoScreenRows)
 
         // The release lands where the pointer is, over another entry once the list scrolled: the
         // dragged text stays selected.
-        window.form.ListView1->verticalScrollBar()->setValue(0);
+        window.widget->verticalScrollBar()->setValue(0);
         window.screenRow = 400;
         const QPoint onLastVisible = window.centreOf(lastVisible);
         window.list().selectAt(lastVisible - 1);
@@ -322,26 +330,26 @@ TEST(ListGestures, AnExchangeScrollsByOneEntryOnlyAboveOrBelowTheTwoScreenRows)
         EXPECT_EQ(window.list().selectedPosition(), lastVisible);
 
         // Onto the entry that the list's lower edge cuts: between the rows nothing scrolls.
-        window.form.ListView1->verticalScrollBar()->setValue(0);
+        window.widget->verticalScrollBar()->setValue(0);
         window.screenRow = 330;
-        const QRect cut = window.form.ListView1->visualItemRect(window.form.ListView1->topLevelItem(lastVisible))
+        const QRect cut = window.widget->visualItemRect(window.widget->topLevelItem(lastVisible))
                               .intersected(window.viewport()->rect());
         ASSERT_FALSE(cut.isEmpty());
         window.press(window.centreOf(lastVisible));
         window.dragTo(cut.center());
         window.release(cut.center());
-        EXPECT_EQ(window.form.ListView1->verticalScrollBar()->value(), 0);
+        EXPECT_EQ(window.widget->verticalScrollBar()->value(), 0);
         EXPECT_EQ(window.list().selectedPosition(), lastVisible + 1);
 
         // A move that exchanged nothing never scrolls, however low the pointer.
-        window.form.ListView1->verticalScrollBar()->setValue(0);
+        window.widget->verticalScrollBar()->setValue(0);
         window.list().setTextAt(lastVisible, window.list().textAt(lastVisible - 1));
         window.screenRow = 700;
         window.drag(lastVisible - 1, {lastVisible});
         EXPECT_EQ(window.firstVisible(), 1);
     }
     {
-        ShownWindow window;
+        ShownList window;
         window.fill(many);
         window.list().makeVisible(40);
         const int top = window.firstVisible();
@@ -357,7 +365,7 @@ TEST(ListGestures, AnExchangeScrollsByOneEntryOnlyAboveOrBelowTheTwoScreenRows)
 
 TEST(ListGestures, TheFirstAndLastEntriesNeverAskForAPlaceBeyondTheList)
 {
-    ShownWindow window;
+    ShownList window;
     window.fill({"/a.ppt", "/b.ppt", "/c.ppt"});
     window.screenRow = 0;
     window.drag(2, {1});
@@ -372,53 +380,47 @@ TEST(ListGestures, TheListShowsTheDragCursorFromTheClickToTheRelease)
 {
     QImage grip(32, 32, QImage::Format_ARGB32);
     grip.fill(Qt::black);
-    DragCursorFile file(iconFile(grip));
-    ShownWindow window;
+    ShownList window;
+    window.dragCursor = QCursor(QPixmap::fromImage(grip), 16, 16);
     window.fill(SixFiles);
-    EXPECT_EQ(window.form.listGestures().listPointer(), 0);
+    EXPECT_EQ(window.gestures.listPointer(), 0);
 
     window.press(window.centreOf(2));
-    EXPECT_EQ(window.form.listGestures().listPointer(), 99);
-    EXPECT_EQ(window.form.ListView1->cursor().shape(), Qt::BitmapCursor);
-    EXPECT_EQ(window.form.ListView1->cursor().pixmap().size(), QSize(32, 32));
+    EXPECT_EQ(window.gestures.listPointer(), 99);
+    EXPECT_EQ(window.widget->cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(window.widget->cursor().pixmap().size(), QSize(32, 32));
     window.dragTo(window.centreOf(3));
-    EXPECT_EQ(window.form.ListView1->cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(window.widget->cursor().shape(), Qt::BitmapCursor);
 
     window.release(window.centreOf(3));
-    EXPECT_EQ(window.form.listGestures().listPointer(), 1);
-    EXPECT_EQ(window.form.ListView1->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(window.gestures.listPointer(), 1);
+    EXPECT_EQ(window.widget->cursor().shape(), Qt::ArrowCursor);
     // The list shows the window's pointer again, the hourglass of a run included.
-    window.form.setMousePointer(procedures::BusyPointer);
-    EXPECT_EQ(window.form.ListView1->cursor().shape(), Qt::WaitCursor);
+    window.setWindowPointer(procedures::BusyPointer);
+    EXPECT_EQ(window.widget->cursor().shape(), Qt::WaitCursor);
 }
 
-TEST(ListGestures, WithoutAUsableDragCursorTheDragWorksWithTheOrdinaryPointer)
+TEST(ListGestures, WithoutADragCursorTheDragWorksWithTheOrdinaryPointer)
 {
-    const std::optional<QByteArray> files[] = {std::nullopt, QByteArray("not an icon")};
-    for (const auto& content : files) {
-        std::optional<DragCursorFile> file;
-        if (content)
-            file.emplace(*content);
-        ShownWindow window;
-        window.fill(SixFiles);
-        window.press(window.centreOf(1));
-        EXPECT_EQ(window.form.ListView1->cursor().shape(), Qt::ArrowCursor);
-        window.dragTo(window.centreOf(2));
-        window.release(window.centreOf(2));
-        EXPECT_EQ(window.texts().mid(0, 2), (QStringList{"/d/b.pptx", "/d/a.pptx"}));
-        EXPECT_TRUE(window.prompts.asked().empty());
-    }
+    ShownList window;
+    window.fill(SixFiles);
+    window.press(window.centreOf(1));
+    EXPECT_EQ(window.widget->cursor().shape(), Qt::ArrowCursor);
+    window.dragTo(window.centreOf(2));
+    window.release(window.centreOf(2));
+    EXPECT_EQ(window.texts().mid(0, 2), (QStringList{"/d/b.pptx", "/d/a.pptx"}));
+    EXPECT_TRUE(window.prompts.asked().empty());
 }
 
 TEST(ListGestures, TheDragGoesOnWhileTheWindowIsBusy)
 {
-    ShownWindow window;
+    ShownList window;
     window.fill(SixFiles);
-    window.form.setMousePointer(procedures::BusyPointer);
+    window.setWindowPointer(procedures::BusyPointer);
     window.drag(1, {2});
     EXPECT_EQ(window.texts().mid(0, 2), (QStringList{"/d/b.pptx", "/d/a.pptx"}));
-    EXPECT_EQ(window.form.mousePointer(), procedures::BusyPointer);
+    EXPECT_EQ(window.windowPointer, procedures::BusyPointer);
 }
 
 }  // namespace
-}  // namespace veltrano::app
+}  // namespace veltrano::filelist
