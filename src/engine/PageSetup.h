@@ -20,6 +20,9 @@ public:
     int SlideSize() const;
     // 1 (on-screen show): 10 in by 7.5 in, in the current orientation.
     void SlideSize(int value);
+    // Not an automation member: any page (EMU, either way round; see SlideSizes.h), in the
+    // current orientation. SlideSize then reads the value that names exactly that size, else 7.
+    void setSlideSize(const PageSize& size);
 
     int FirstSlideNumber() const;
     void FirstSlideNumber(int value);

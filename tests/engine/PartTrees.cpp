@@ -72,6 +72,38 @@ std::string where(const pugi::xml_node& node)
     return path;
 }
 
+// The engine's page record: an extension of its own in presentation.xml (with the extension list
+// around it where there was none), or a set of its own in ODF settings (with office:settings
+// around it where there were none), and nothing else inside.
+bool isPageRecord(const pugi::xml_node& node)
+{
+    const std::string_view name = localName(node.name());
+    const auto onlyRecords = [](const pugi::xml_node& parent) {
+        bool any = false;
+        for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
+            if (child.type() == pugi::node_element && !isPageRecord(child))
+                return false;
+            any = any || child.type() == pugi::node_element;
+        }
+        return any;
+    };
+    if (name == "ext") {
+        const pugi::xml_node record = node.first_child();
+        return std::string_view(node.attribute("uri").value()) == "{489C72DC-BB09-4A06-8625-CF69AF8F715C}"
+            && !node.first_child().next_sibling() && localName(record.name()) == "pageRecord"
+            && std::string_view(record.attribute("xmlns:vr").value()) == "https://veltrano.example/2025/page-record";
+    }
+    if (name == "config-item-set") {
+        if (std::string_view(node.attribute("config:name").value()) != "veltrano:page-record")
+            return false;
+        int items = 0;
+        for (pugi::xml_node item = node.first_child(); item; item = item.next_sibling())
+            items += localName(item.name()) == "config-item" && std::string_view(item.attribute("config:type").value()) == "long";
+        return items == 8;
+    }
+    return (name == "extLst" || name == "settings") && onlyRecords(node);
+}
+
 class TreeComparison {
 public:
     std::optional<std::string> difference;
@@ -167,7 +199,7 @@ private:
         if (node.type() != pugi::node_element)
             return false;
         const std::string_view name = localName(node.name());
-        if (name == "notesSz")
+        if (name == "notesSz" || isPageRecord(node))
             return true;
         if (name != "page-layout" || !previousElement || std::string_view(previousElement.name()) != node.name())
             return false;
