@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <cmath>
 #include <regex>
 #include <set>
 
@@ -104,9 +105,46 @@ bool isPageRecord(const pugi::xml_node& node)
     return (name == "extLst" || name == "settings") && onlyRecords(node);
 }
 
+// Within how much a number written in `unit` (in attribute `attribute` of `element`) comes back.
+double roundingOf(std::string_view element, std::string_view attribute, std::string_view unit)
+{
+    if (unit == "pt")
+        return 0.01;
+    if (unit == "cm")
+        return 0.002;
+    if (unit == "mm")
+        return 0.02;
+    if (unit == "in")
+        return 0.002 / 2.54;
+    if (!unit.empty())
+        return 0;
+    const bool hundredths = attribute == "sz" || attribute == "spc" || attribute == "kern" || element == "spcPts";
+    return hundredths ? 1 : 2;
+}
+
+// Whether two values are the same text with numbers that differ by no more than rounding.
+bool sameWithinRounding(std::string_view element, std::string_view attribute, const std::string& before,
+                        const std::string& after)
+{
+    static const std::regex number(R"(([-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?)(cm|mm|in|pt|pc|px|%)?)");
+    std::sregex_iterator b(before.begin(), before.end(), number), a(after.begin(), after.end(), number), end;
+    std::size_t bAt = 0, aAt = 0;
+    for (; b != end && a != end; ++b, ++a) {
+        if (before.substr(bAt, b->position() - bAt) != after.substr(aAt, a->position() - aAt) || (*b)[4] != (*a)[4])
+            return false;
+        const double tolerance = roundingOf(element, attribute, (*b)[4].str());
+        if (std::abs(std::stod((*b)[1].str()) - std::stod((*a)[1].str())) > tolerance + 1e-9)
+            return false;
+        bAt = b->position() + b->length();
+        aAt = a->position() + a->length();
+    }
+    return b == end && a == end && before.substr(bAt) == after.substr(aAt);
+}
+
 class TreeComparison {
 public:
     std::optional<std::string> difference;
+    bool restoring = false;  // numbers may differ by rounding, the page record may have been added
 
     void nodes(const pugi::xml_node& before, const pugi::xml_node& after)
     {
@@ -151,13 +189,17 @@ private:
                 return differ(after, std::string("the attribute ") + b.name() + " became " + a.name());
             const std::string was = b.value(), is = a.value();
             const bool renamedCopy = copy && localName(a.name()) == "name";
-            if (was != is && !renamedCopy && !allowedValueChange(localName(a.name()), was, is))
+            // The slide size type names the page; it is no geometry to restore.
+            const bool allowed = restoring ? localName(a.name()) == "type"
+                                                 || sameWithinRounding(localName(after.name()), localName(a.name()), was, is)
+                                           : allowedValueChange(localName(a.name()), was, is);
+            if (was != is && !renamedCopy && !allowed)
                 return differ(after, std::string(a.name()) + "=\"" + was + "\" became \"" + is + "\"");
         }
         if (b)
             return differ(after, std::string("the attribute ") + b.name() + " was lost");
         for (; a; a = a.next_attribute()) {
-            if (!allowedAddedAttribute(localName(a.name())))
+            if (restoring ? localName(a.name()) != "type" : !allowedAddedAttribute(localName(a.name())))
                 return differ(after, std::string("the attribute ") + a.name() + " was added");
         }
     }
@@ -169,6 +211,10 @@ private:
         pugi::xml_node a = after.first_child();
         pugi::xml_node previousElement;
         while (b && a && !difference) {
+            if (restoring && isPageRecord(b)) {
+                b = b.next_sibling();
+                continue;
+            }
             if (addedByMapping(a, previousElement) && !matches(b, a)) {
                 a = a.next_sibling();
                 continue;
@@ -181,15 +227,18 @@ private:
         }
         while (a && !difference && addedByMapping(a, previousElement))
             a = a.next_sibling();
+        while (b && restoring && isPageRecord(b))
+            b = b.next_sibling();
         if (b)
             differ(b, "lost");
         else if (a)
             differ(a, "added");
     }
 
-    static bool matches(const pugi::xml_node& before, const pugi::xml_node& after)
+    bool matches(const pugi::xml_node& before, const pugi::xml_node& after) const
     {
         TreeComparison comparison;
+        comparison.restoring = restoring;
         comparison.nodes(before, after);
         return !comparison.difference;
     }
@@ -199,7 +248,11 @@ private:
         if (node.type() != pugi::node_element)
             return false;
         const std::string_view name = localName(node.name());
-        if (name == "notesSz" || isPageRecord(node))
+        if (isPageRecord(node))
+            return true;
+        if (restoring)
+            return false;
+        if (name == "notesSz")
             return true;
         if (name != "page-layout" || !previousElement || std::string_view(previousElement.name()) != node.name())
             return false;
@@ -233,6 +286,19 @@ std::optional<std::string> treeDifference(const std::string& original, const std
     if (!parses(after, rewritten))
         return "the rewritten part does not parse";
     TreeComparison comparison;
+    comparison.nodes(before, after);
+    return comparison.difference;
+}
+
+std::optional<std::string> restoredDifference(const std::string& original, const std::string& restored)
+{
+    pugi::xml_document before, after;
+    if (!parses(before, original))
+        return "the original does not parse";
+    if (!parses(after, restored))
+        return "the restored part does not parse";
+    TreeComparison comparison;
+    comparison.restoring = true;
     comparison.nodes(before, after);
     return comparison.difference;
 }

@@ -14,6 +14,12 @@ namespace veltrano::engine::testing {
 // one before it, the engine's page record added (presentation.xml's extension, ODF settings). Nothing when there is no other difference; otherwise where the first one lies.
 std::optional<std::string> treeDifference(const std::string& original, const std::string& rewritten);
 
+// How a part re-oriented and turned back to its page differs from the original: the same tree,
+// but every number in an attribute (lengths, sizes, transforms) may be off by the rounding of the
+// trips: 2 EMU, 1 hundredth of a point (OOXML sizes "sz", "spc", "kern", "spcPts", ODF "pt"),
+// 0.002 cm (ODF lengths in other units). The page record may have been added in between.
+std::optional<std::string> restoredDifference(const std::string& original, const std::string& restored);
+
 // The two parts with every attribute value taken out: equal when a rewrite changed nothing but values.
 std::string withoutAttributeValues(const std::string& bytes);
 
