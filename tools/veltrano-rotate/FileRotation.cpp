@@ -71,7 +71,7 @@ private:
 
 }  // namespace
 
-FileResult rotateFile(const std::string& path, int slideOrientation, bool dryRun)
+FileResult rotateFile(const std::string& path, const engine::PageSize& slideSize, int slideOrientation, bool dryRun)
 {
     FileResult result;
     result.path = path;
@@ -88,7 +88,7 @@ FileResult rotateFile(const std::string& path, int slideOrientation, bool dryRun
         steps.run([&] {
             const std::shared_ptr<PageSetup> pageSetup = presentation->PageSetup();
             result.before = stateOf(*pageSetup);
-            pageSetup->SlideSize(PageSetup::ppSlideSizeOnScreen);
+            pageSetup->setSlideSize(slideSize);
             pageSetup->FirstSlideNumber(1);
             pageSetup->SlideOrientation(slideOrientation);
             // Notes stay portrait whichever way the slides turn, as in the window's run.
