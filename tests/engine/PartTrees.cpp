@@ -122,9 +122,11 @@ double roundingOf(std::string_view element, std::string_view attribute, std::str
     return hundredths ? 1 : 2;
 }
 
-// Whether two values are the same text with numbers that differ by no more than rounding.
+// Whether two values are the same text with numbers that differ by no more than rounding. A whole
+// number written at `shrink` of its size (below a half) lost up to half a unit there, which comes
+// back as 0.5 / shrink.
 bool sameWithinRounding(std::string_view element, std::string_view attribute, const std::string& before,
-                        const std::string& after)
+                        const std::string& after, double shrink)
 {
     static const std::regex number(R"(([-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?)(cm|mm|in|pt|pc|px|%)?)");
     std::sregex_iterator b(before.begin(), before.end(), number), a(after.begin(), after.end(), number), end;
@@ -132,8 +134,10 @@ bool sameWithinRounding(std::string_view element, std::string_view attribute, co
     for (; b != end && a != end; ++b, ++a) {
         if (before.substr(bAt, b->position() - bAt) != after.substr(aAt, a->position() - aAt) || (*b)[4] != (*a)[4])
             return false;
-        const double tolerance = roundingOf(element, attribute, (*b)[4].str());
-        if (std::abs(std::stod((*b)[1].str()) - std::stod((*a)[1].str())) > tolerance + 1e-9)
+        double tolerance = roundingOf(element, attribute, (*b)[4].str());
+        if ((*b)[4].str().empty() && shrink < 0.5)
+            tolerance = std::max(tolerance, 0.5 / shrink + 0.5);
+        if (std::abs(std::strtod((*b)[1].str().c_str(), nullptr) - std::strtod((*a)[1].str().c_str(), nullptr)) > tolerance + 1e-9)
             return false;
         bAt = b->position() + b->length();
         aAt = a->position() + a->length();
@@ -145,6 +149,7 @@ class TreeComparison {
 public:
     std::optional<std::string> difference;
     bool restoring = false;  // numbers may differ by rounding, the page record may have been added
+    double shrink = 1;       // the smallest factor the content went through on the way
 
     void nodes(const pugi::xml_node& before, const pugi::xml_node& after)
     {
@@ -191,7 +196,7 @@ private:
             const bool renamedCopy = copy && localName(a.name()) == "name";
             // The slide size type names the page; it is no geometry to restore.
             const bool allowed = restoring ? localName(a.name()) == "type"
-                                                 || sameWithinRounding(localName(after.name()), localName(a.name()), was, is)
+                                                 || sameWithinRounding(localName(after.name()), localName(a.name()), was, is, shrink)
                                            : allowedValueChange(localName(a.name()), was, is);
             if (was != is && !renamedCopy && !allowed)
                 return differ(after, std::string(a.name()) + "=\"" + was + "\" became \"" + is + "\"");
@@ -239,6 +244,7 @@ private:
     {
         TreeComparison comparison;
         comparison.restoring = restoring;
+        comparison.shrink = shrink;
         comparison.nodes(before, after);
         return !comparison.difference;
     }
@@ -290,7 +296,7 @@ std::optional<std::string> treeDifference(const std::string& original, const std
     return comparison.difference;
 }
 
-std::optional<std::string> restoredDifference(const std::string& original, const std::string& restored)
+std::optional<std::string> restoredDifference(const std::string& original, const std::string& restored, double shrink)
 {
     pugi::xml_document before, after;
     if (!parses(before, original))
@@ -299,8 +305,32 @@ std::optional<std::string> restoredDifference(const std::string& original, const
         return "the restored part does not parse";
     TreeComparison comparison;
     comparison.restoring = true;
+    comparison.shrink = shrink;
     comparison.nodes(before, after);
     return comparison.difference;
+}
+
+void expectRestored(const std::string& originalPath, const std::string& restoredPath, double shrink)
+{
+    if (!readFile(originalPath).starts_with("PK")) {
+        const auto difference = restoredDifference(readFile(originalPath), readFile(restoredPath), shrink);
+        EXPECT_FALSE(difference) << *difference;
+        return;
+    }
+    int compared = 0;
+    for (const RawEntry& entry : rawEntries(originalPath)) {
+        if (!isXmlName(entry.name) || entry.name == "settings.xml")
+            continue;
+        SCOPED_TRACE(entry.name);
+        const std::string before = entryBytes(originalPath, entry.name);
+        const std::string after = entryBytes(restoredPath, entry.name);
+        ++compared;
+        if (before == after)
+            continue;
+        const auto difference = restoredDifference(before, after, shrink);
+        EXPECT_FALSE(difference) << *difference;
+    }
+    EXPECT_GT(compared, 0);
 }
 
 std::string withoutAttributeValues(const std::string& bytes)

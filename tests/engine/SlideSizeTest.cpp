@@ -241,27 +241,6 @@ TEST(SlideSizes, EveryFormatTakesEverySizeEitherWay)
     }
 }
 
-// Each part of `restored` against the same part of `original`: the numbers within rounding.
-void expectRestored(const std::string& original, const std::string& restored)
-{
-    if (!testing::readFile(original).starts_with("PK")) {
-        const auto difference = testing::restoredDifference(testing::readFile(original), testing::readFile(restored));
-        EXPECT_FALSE(difference) << *difference;
-        return;
-    }
-    int compared = 0;
-    for (const testing::RawEntry& entry : testing::rawEntries(original)) {
-        if (!entry.name.ends_with(".xml") || entry.name == "settings.xml")
-            continue;
-        SCOPED_TRACE(entry.name);
-        const auto difference = testing::restoredDifference(testing::entryBytes(original, entry.name),
-                                                            testing::entryBytes(restored, entry.name));
-        EXPECT_FALSE(difference) << *difference;
-        ++compared;
-    }
-    EXPECT_GT(compared, 3);
-}
-
 std::vector<Format> formatsWithARecord()
 {
     std::vector<Format> all = formats();
@@ -296,7 +275,7 @@ TEST(WayBack, ADeckTurnedBackToItsPageIsRestored)
                 turn(deck, oriented(parseSlideSize(trip.size), trip.orientation), trip.orientation);
             turn(deck, page, landscape);
             EXPECT_EQ(format.slideOnDisk(deck), page);
-            expectRestored(original, deck);
+            testing::expectRestored(original, deck);
         }
     }
 }
@@ -314,7 +293,7 @@ TEST(WayBack, SixteenByNineThroughPortraitIsSixteenByNineDirectly)
         turn(direct, widescreen, landscape);
         turn(throughPortrait, oriented(parseSlideSize("4:3"), portrait), portrait);
         turn(throughPortrait, widescreen, landscape);
-        expectRestored(direct, throughPortrait);
+        testing::expectRestored(direct, throughPortrait);
     }
 }
 
@@ -361,7 +340,7 @@ TEST(WayBack, ARecordThatNoLongerFitsIsDropped)
             format.expectFaithful(edited, deck);
             // The new record starts at the page the deck had: turning back gives that page's content.
             turn(deck, format.slideOnDisk(edited), portrait);
-            expectRestored(edited, deck);
+            testing::expectRestored(edited, deck);
         }
     }
 }
