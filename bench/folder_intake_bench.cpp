@@ -5,8 +5,8 @@
 #include "Median.h"
 #include "filelist/AddFolderIntake.h"
 #include "filelist/FileList.h"
-#include "platform/testing/MemorySettingsStore.h"
-#include "platform/testing/ScriptedPrompts.h"
+#include "support/MemorySettingsStore.h"
+#include "support/ScriptedPrompts.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,18 +3,18 @@
 // scripted. Prints the median time per file over several rounds of 300 copies of a 50-slide
 // deck, its ratio to veltrano-rotate on the same files in the same run, and the longest time the
 // window went without a pause (how long it can look frozen).
-#include "Median.h"
 #include "DeckBuilder.h"
+#include "Median.h"
 
-#include "app/ApplicationTitle.h"
 #include "app/Form1.h"
-#include "app/ProgramEnd.h"
 #include "engine/ProcessSetup.h"
 #include "platform/AutomationRegistry.h"
-#include "platform/EngineAutomationServer.h"
-#include "platform/testing/MemorySettingsStore.h"
-#include "platform/testing/RecordingShell.h"
-#include "platform/testing/ScriptedPrompts.h"
+#include "platform/implementations/EngineAutomationServer.h"
+#include "procedures/ApplicationTitle.h"
+#include "procedures/ProgramEnd.h"
+#include "support/MemorySettingsStore.h"
+#include "support/RecordingShell.h"
+#include "support/ScriptedPrompts.h"
 
 #include <QApplication>
 #include <QRadioButton>
@@ -93,7 +93,7 @@ WindowRound rotateInTheWindow(const std::vector<std::string>& files)
     });
     const Clock::time_point start = Clock::now();
     lastPause = start;
-    app::runEventProcedure(prompts, [&] { form.PushButton7_Click(); });
+    procedures::runEventProcedure(prompts, [&] { form.PushButton7_Click(); });
     round.total = millisecondsSince(start);
     const auto messages = prompts.messages();
     round.allDone = messages.size() == 1 && messages[0].text == QLatin1String("Done.");
@@ -131,7 +131,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    app::setApplicationTitle(app::ProductTitle);
+    procedures::setApplicationTitle(procedures::ProductTitle);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
 
     const fs::path folder = fs::temp_directory_path() / ("veltrano-window-bench-" + std::to_string(::getpid()));

@@ -2,6 +2,7 @@
 // The engine may refuse the input with a Failure; anything else (a crash, a leak, another
 // exception, a hang) is a fault, and so is a save that changes the text of any XML part.
 #include "engine/Application.h"
+#include "engine/PageSetup.h"
 
 #include <pugixml.hpp>
 #include <zip.h>
@@ -40,10 +41,7 @@ void exercise(const std::string& path, int orientation)
     const auto pageSetup = presentation->PageSetup();
     (void)pageSetup->SlideWidth();
     (void)pageSetup->NotesOrientation();
-    pageSetup->SlideSize(1);
-    pageSetup->FirstSlideNumber(1);
-    pageSetup->SlideOrientation(orientation);
-    pageSetup->NotesOrientation(orientation);
+    veltrano::engine::applyRunPageSetup(*pageSetup, orientation);
     presentation->Save();
     (void)pageSetup->SlideHeight();
     presentation->Close();

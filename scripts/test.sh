@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the tests need, then builds and runs every suite two ways: warnings as errors;
-# under AddressSanitizer and UndefinedBehaviorSanitizer. Then the parallel run of veltrano-rotate
+# under AddressSanitizer and UndefinedBehaviorSanitizer. First it checks that no file includes a
+# header of a folder above its own. Then the parallel run of veltrano-rotate
 # under ThreadSanitizer (which cannot be combined with AddressSanitizer), the benchmarks (figures
 # only, never a verdict), the fuzzer for a bounded time over the test fixtures, and the Debian
 # package built, installed, used and removed again.
@@ -8,6 +9,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh --test
 jobs="$(nproc)"
+
+echo "== includes follow the folders' one direction"
+scripts/check-includes.sh
 
 echo "== build with warnings as errors"
 cmake -S . -B build-ci -DVELTRANO_WERROR=ON >/dev/null

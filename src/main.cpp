@@ -1,14 +1,14 @@
 #include "app/Form1.h"
-#include "app/ProgramEnd.h"
 #include "engine/ProcessSetup.h"
 #include "filelist/SampleFiles.h"
 #include "filelist/StartArguments.h"
 #include "filelist/UserSamples.h"
 #include "platform/AutomationRegistry.h"
-#include "platform/DesktopShell.h"
-#include "platform/EngineAutomationServer.h"
-#include "platform/IniSettingsStore.h"
-#include "platform/QtPrompts.h"
+#include "platform/implementations/DesktopShell.h"
+#include "platform/implementations/EngineAutomationServer.h"
+#include "platform/implementations/IniSettingsStore.h"
+#include "platform/implementations/QtPrompts.h"
+#include "procedures/ProgramEnd.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -35,7 +35,7 @@ int main(int argc, char* argv[])
     if (!form.Form_Load())
         return 0;
     const QStringList arguments = application.arguments().mid(1);
-    app::runEventProcedure(prompts, [&] { filelist::ListStartArguments(arguments, form.fileList(), prompts); });
+    procedures::runEventProcedure(prompts, [&] { filelist::ListStartArguments(arguments, form.fileList(), prompts); });
     form.show();
     return application.exec();
 }

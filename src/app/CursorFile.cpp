@@ -1,10 +1,11 @@
 #include "app/CursorFile.h"
 
-#include "app/StandardFailureTexts.h"
 #include "common/Failure.h"
+#include "common/FailureNumbers.h"
+#include "platform/FileOperations.h"
+#include "procedures/StandardFailureTexts.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QPixmap>
 #include <QtEndian>
 
@@ -14,16 +15,12 @@ namespace {
 
 // A .cur file starts like an icon file with type 2; its first entry keeps the hot spot where an
 // icon keeps planes and bit count.
-QPoint hotSpotOf(const QString& path, const QPixmap& pixmap)
+QPoint hotSpotOf(const QByteArray& content, const QPixmap& pixmap)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (content.size() < 14 || qFromLittleEndian<quint16>(content.constData() + 2) != 2)
         return {-1, -1};
-    char head[14];
-    if (file.read(head, sizeof head) != sizeof head || qFromLittleEndian<quint16>(head + 2) != 2)
-        return {-1, -1};
-    const int x = qFromLittleEndian<quint16>(head + 10);
-    const int y = qFromLittleEndian<quint16>(head + 12);
+    const int x = qFromLittleEndian<quint16>(content.constData() + 10);
+    const int y = qFromLittleEndian<quint16>(content.constData() + 12);
     if (x >= pixmap.width() || y >= pixmap.height())
         return {-1, -1};
     return {x, y};
@@ -33,10 +30,11 @@ QPoint hotSpotOf(const QString& path, const QPixmap& pixmap)
 
 QCursor loadCursorFile(const QString& path)
 {
+    const std::optional<QByteArray> content = platform::readFileContent(path);
     QPixmap pixmap;
-    if (!pixmap.load(path))
-        throw Failure(InvalidPicture, "");
-    const QPoint hotSpot = hotSpotOf(path, pixmap);
+    if (!content || !pixmap.loadFromData(*content))
+        throw Failure(failure::InvalidPicture, "");
+    const QPoint hotSpot = hotSpotOf(*content, pixmap);
     return QCursor(pixmap, hotSpot.x(), hotSpot.y());
 }
 

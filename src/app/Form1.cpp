@@ -2,15 +2,16 @@
 
 #include "app/CursorFile.h"
 #include "app/HoverPointer.h"
-#include "app/ProgramEnd.h"
-#include "app/StandardFailureTexts.h"
 #include "app/Twips.h"
 #include "common/Failure.h"
+#include "common/FailureNumbers.h"
 #include "filelist/AddFilesByDialog.h"
 #include "filelist/AddFolderIntake.h"
 #include "filelist/DropIntake.h"
 #include "filelist/FileDropTarget.h"
 #include "filelist/SampleFiles.h"
+#include "procedures/ProgramEnd.h"
+#include "procedures/StandardFailureTexts.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -73,7 +74,7 @@ Form1::Form1(const Services& services, QWidget* parent)
       fileList_(*ListView1),
       rotation_(fileList_, *this, services.prompts, services.automation),
       listGestures_(*ListView1, fileList_,
-                    {services.prompts, [this] { return mousePointer_ == BusyPointer; },
+                    {services.prompts, [this] { return mousePointer_ == procedures::BusyPointer; },
                      [this] { pointerToDefaultUnlessBusy(*this); }, dragCursorBesideProgram})
 {
     buildControls();
@@ -83,13 +84,25 @@ Form1::Form1(const Services& services, QWidget* parent)
 
 void Form1::buildControls()
 {
+    buildWindow();
+    buildButtons();
+    buildList();
+    buildOptions();
+    buildProgressBar();
+}
+
+void Form1::buildWindow()
+{
     // Fixed single border: no resizing, no maximize button, a minimize button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(twipsToPixels(8040), twipsToPixels(6525));
     setFont(arialBold(9));
     paintBackground(this, Qt::white);
+}
 
+void Form1::buildButtons()
+{
     const struct {
         QPushButton* button;
         const char* name;
@@ -113,7 +126,10 @@ void Form1::buildControls()
         palette.setColor(QPalette::ButtonText, QApplication::palette().color(QPalette::ButtonText));
         b.button->setPalette(palette);
     }
+}
 
+void Form1::buildList()
+{
     ListView1->setObjectName(QStringLiteral("ListView1"));
     placeInTwips(ListView1, 120, 630, 7800, 2535);
     ListView1->setToolTip(ListToolTip);
@@ -125,7 +141,10 @@ void Form1::buildControls()
     // The column keeps the width it is given, so widening it past the edge scrolls the list sideways.
     ListView1->header()->setStretchLastSection(false);
     ListView1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
 
+void Form1::buildOptions()
+{
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setTitle(QStringLiteral("Orientation Options"));
     placeInTwips(Frame1, 120, 4260, 7800, 1095);
@@ -141,7 +160,10 @@ void Form1::buildControls()
     Option1->setText(QStringLiteral("Change Landscape To Portrait"));
     placeInTwips(Option1, 240, 650, 2985, 255);
     paintBackground(Option1, Qt::white);
+}
 
+void Form1::buildProgressBar()
+{
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     placeInTwips(ProgressBar1, 120, 6000, 7800, 405);
     ProgressBar1->setRange(0, 100);
@@ -170,8 +192,9 @@ void Form1::connectEvents()
         {PushButton6, &Form1::PushButton6_Click}, {PushButton7, &Form1::PushButton7_Click},
     };
     for (const auto& [button, click] : buttons) {
-        connect(button, &QPushButton::clicked, this,
-                [this, click] { runEventProcedure(services_.prompts, [this, click] { (this->*click)(); }); });
+        connect(button, &QPushButton::clicked, this, [this, click] {
+            procedures::runEventProcedure(services_.prompts, [this, click] { (this->*click)(); });
+        });
     }
     listGestures_.watchList();
 
@@ -184,7 +207,7 @@ void Form1::connectEvents()
     auto* drops = new filelist::FileDropTarget(*ListView1);
     drops->dragOver = filelist::ListView1_OLEDragOver;
     drops->drop = [this](const QMimeData& data) {
-        runEventProcedure(services_.prompts, [&] { ListView1_OLEDragDrop(data); });
+        procedures::runEventProcedure(services_.prompts, [&] { ListView1_OLEDragDrop(data); });
     };
 }
 
@@ -202,7 +225,7 @@ void Form1::PushButton7_Click()
 void Form1::setProgressValue(int value)
 {
     if (value < ProgressBar1->minimum() || value > ProgressBar1->maximum())
-        throw Failure(InvalidPropertyValue, "");
+        throw Failure(failure::InvalidPropertyValue, "");
     ProgressBar1->setValue(value);
 }
 
@@ -230,9 +253,9 @@ void Form1::ListView1_OLEDragDrop(const QMimeData& data)
 void Form1::setMousePointer(int pointer)
 {
     mousePointer_ = pointer;
-    if (pointer == BusyPointer)
+    if (pointer == procedures::BusyPointer)
         setCursor(Qt::WaitCursor);
-    else if (pointer == CustomPointer)
+    else if (pointer == procedures::CustomPointer)
         setCursor(customMouseIcon_ ? *customMouseIcon_ : QCursor(Qt::PointingHandCursor));
     else
         unsetCursor();
@@ -246,7 +269,7 @@ void Form1::closeEvent(QCloseEvent* event)
 
 void Form1::Form_Unload()
 {
-    beginProgramEnd();
+    procedures::beginProgramEnd();
 }
 
 void Form1::showEvent(QShowEvent* event)

@@ -1,15 +1,16 @@
 #pragma once
 
-#include "app/MousePointer.h"
 #include "app/Services.h"
-#include "app/StatusProgressBar.h"
 #include "app/StartUpSteps.h"
+#include "app/StatusProgressBar.h"
 #include "filelist/FileList.h"
+#include "filelist/ListGestures.h"
+#include "procedures/MousePointer.h"
 #include "rotation/BatchRotationRun.h"
 #include "rotation/RunDisplay.h"
-#include "filelist/ListGestures.h"
 
 #include <QCursor>
+#include <QString>
 #include <QWidget>
 #include <optional>
 
@@ -20,6 +21,10 @@ class QRadioButton;
 class QTreeWidget;
 
 namespace veltrano::app {
+
+// Where start-up's and the help note's error reports say they failed. The date is part of the text.
+inline const QString LocationFormLoad = QStringLiteral("in Pivarel2021/08/31.Form1.Form_Load ");
+inline const QString LocationHelp = QStringLiteral("in Pivarel2021/08/31.Form1.PushButton2_Click ");
 
 // The main window: its fixed layout, start-up, the help note and the end of the program.
 class Form1 : public QWidget, private rotation::RunDisplay {
@@ -68,7 +73,13 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The fixed layout, area by area.
     void buildControls();
+    void buildWindow();
+    void buildButtons();
+    void buildList();
+    void buildOptions();
+    void buildProgressBar();
     void arrangeTabOrder();
     void connectEvents();
     void Form_Unload();
@@ -82,7 +93,7 @@ private:
     filelist::FileList fileList_;
     rotation::BatchRotationRun rotation_;
     filelist::ListGestures listGestures_;
-    int mousePointer_ = DefaultPointer;
+    int mousePointer_ = procedures::DefaultPointer;
     std::optional<QCursor> customMouseIcon_;
     bool centred_ = false;
 };

@@ -1,21 +1,25 @@
 #include "app/ApplicationIcon.h"
-#include "app/ApplicationTitle.h"
 #include "app/CursorFile.h"
 #include "app/DefaultStartUpSteps.h"
 #include "app/Form1.h"
 #include "app/HelpNote.h"
-#include "app/NumberedProcedure.h"
-#include "app/ProgramEnd.h"
-#include "app/ReportLocations.h"
-#include "app/SettingNames.h"
 #include "app/Twips.h"
+#include "filelist/SampleFiles.h"
 #include "platform/FileSystem.h"
 #include "platform/Prompts.h"
 #include "platform/SettingsStore.h"
+#include "procedures/ApplicationTitle.h"
+#include "procedures/NumberedProcedure.h"
+#include "procedures/ProgramEnd.h"
+#include "procedures/SettingNames.h"
 
 #include <QCoreApplication>
 
 namespace veltrano::app {
+
+using procedures::Flow;
+using procedures::Statement;
+using procedures::Unnumbered;
 
 void Form1::setStartUpSteps(const StartUpSteps& steps)
 {
@@ -24,7 +28,8 @@ void Form1::setStartUpSteps(const StartUpSteps& steps)
 
 QString Form1::readSnapshot()
 {
-    return services_.settings.getSetting(SettingsApplication, SettingsSection, SnapshotKey, QString());
+    return services_.settings.getSetting(procedures::SettingsApplication, procedures::SettingsSection,
+                                         filelist::SnapshotKey, QString());
 }
 
 void Form1::loadCustomMouseIcon(const QString& path)
@@ -46,16 +51,16 @@ bool Form1::Form_Load()
         {Unnumbered, [this] { steps_.prepareSampleList(); }},
         {124, [this] { return readSnapshot().isEmpty() ? Flow::next() : Flow::jumpTo(126); }},
         {Unnumbered, [this] { steps_.prepareSampleList(); }},
-        {126, [this] { setWindowTitle(ProductTitle); }},
+        {126, [this] { setWindowTitle(procedures::ProductTitle); }},
         {Unnumbered, [this] { setWindowIcon(applicationIcon()); }},
-        {Unnumbered, [] { SetApplicationTitle(); }},
+        {Unnumbered, [] { procedures::SetApplicationTitle(); }},
         {128, [this] { fileList_.addColumn(QStringLiteral("PowerPoint File(s)")); }},
         {130, [this] { fileList_.setColumnWidth(1, twipsToPixels(7000)); }},
         {132, [this] { steps_.checkPowerPointInstalled(); }},
     };
     try {
-        runNumberedProcedure(statements, services_.prompts, LocationFormLoad);
-    } catch (const ProgramEnding&) {
+        procedures::runNumberedProcedure(statements, services_.prompts, LocationFormLoad);
+    } catch (const procedures::ProgramEnding&) {
         return false;
     }
     return true;
@@ -64,8 +69,9 @@ bool Form1::Form_Load()
 void Form1::PushButton2_Click()
 {
     platform::Prompts& prompts = services_.prompts;
-    runNumberedProcedure({{100, [&] { prompts.messageBox(HelpNote, platform::StyleOkOnly, applicationTitle()); }}},
-                         prompts, LocationHelp);
+    procedures::runNumberedProcedure(
+        {{100, [&] { prompts.messageBox(HelpNote, platform::StyleOkOnly, procedures::applicationTitle()); }}}, prompts,
+        LocationHelp);
 }
 
 }  // namespace veltrano::app

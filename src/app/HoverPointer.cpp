@@ -9,8 +9,8 @@ namespace veltrano::app {
 
 void pointerToDefaultUnlessBusy(Form1& form)
 {
-    if (form.mousePointer() != BusyPointer)
-        form.setMousePointer(DefaultPointer);
+    if (form.mousePointer() != procedures::BusyPointer)
+        form.setMousePointer(procedures::DefaultPointer);
 }
 
 HoverPointer::HoverPointer(Form1& form) : QObject(&form), form_(form) {}
@@ -34,8 +34,8 @@ bool HoverPointer::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::MouseMove)
         return false;
     if (buttons_.contains(watched)) {
-        if (form_.mousePointer() != BusyPointer)
-            form_.setMousePointer(CustomPointer);
+        if (form_.mousePointer() != procedures::BusyPointer)
+            form_.setMousePointer(procedures::CustomPointer);
     } else if (backgrounds_.contains(watched)) {
         // A move that a child passed on to its parent happened over the child, not the free area.
         const QPoint point = static_cast<QMouseEvent*>(event)->position().toPoint();

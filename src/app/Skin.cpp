@@ -1,12 +1,13 @@
 #include "app/Skin.h"
 
-#include "app/StandardFailureTexts.h"
 #include "common/Failure.h"
+#include "common/FailureNumbers.h"
+#include "platform/FileOperations.h"
 #include "platform/FileSystem.h"
+#include "procedures/StandardFailureTexts.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
@@ -78,15 +79,13 @@ void ApplySkin(QWidget& window, const QString& skinFile)
             paintButtonFace(*control);
     }
 
-    QFile file(skinFile);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Failure(PathFileAccessError, "The skin file " + skinFile.toStdString() + " cannot be read.");
-    const QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw Failure(PathFileAccessError, "The skin file " + skinFile.toStdString() + " cannot be read.");
-    const QString styleSheet = QString::fromUtf8(content);
+    const std::optional<QByteArray> content = platform::readFileContent(skinFile);
+    if (!content)
+        throw Failure(failure::PathFileAccessError, "The skin file " + skinFile.toStdString() + " cannot be read.");
+    const QString styleSheet = QString::fromUtf8(*content);
     if (!qtCanParse(styleSheet))
-        throw Failure(InvalidPropertyValue, "The skin file " + skinFile.toStdString() + " is not a valid style sheet.");
+        throw Failure(failure::InvalidPropertyValue,
+                      "The skin file " + skinFile.toStdString() + " is not a valid style sheet.");
     window.setStyleSheet(styleSheet);
 }
 

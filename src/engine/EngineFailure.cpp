@@ -10,6 +10,8 @@ std::string quoted(const std::string& path)
     return "\"" + path + "\"";
 }
 
+// One of three errno mappings: a file here, so a missing one is 53 (file not found), and the disk's
+// own states (read-only, full) get their own words.
 Failure systemFailure(int err, const std::string& path, const std::string& action)
 {
     const std::string subject = "The file " + quoted(path) + " " + action + ": ";
@@ -28,9 +30,9 @@ Failure systemFailure(int err, const std::string& path, const std::string& actio
     case EFBIG:
         return Failure(failure::DiskFull, subject + "it would be larger than this system allows.");
     case EISDIR:
-        return Failure(failure::FileAccess, subject + "it is a folder.");
+        return Failure(failure::PathFileAccessError, subject + "it is a folder.");
     default:
-        return Failure(failure::FileAccess, subject + std::strerror(err) + ".");
+        return Failure(failure::PathFileAccessError, subject + std::strerror(err) + ".");
     }
 }
 

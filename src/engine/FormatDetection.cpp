@@ -8,6 +8,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 
 namespace veltrano::engine {
@@ -141,6 +142,28 @@ DeckFamily familyOfXml(std::string_view prefix)
         || mimetype == "application/vnd.oasis.opendocument.presentation-template")
         return DeckFamily::OdfFlatPresentation;
     return DeckFamily::Unknown;
+}
+
+std::span<const PresentationExtension> presentationExtensions()
+{
+    static constexpr PresentationExtension extensions[] = {
+#define PRESENTATION_EXTENSION(extension, mimeType) {extension, mimeType},
+#include "engine/PresentationExtensions.def"
+#undef PRESENTATION_EXTENSION
+    };
+    return extensions;
+}
+
+bool hasPresentationExtension(std::string_view fileName)
+{
+    const auto dot = fileName.rfind('.');
+    if (dot == std::string_view::npos || dot == 0)
+        return false;
+    std::string extension(fileName.substr(dot + 1));
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const auto known = presentationExtensions();
+    return std::any_of(known.begin(), known.end(), [&](const auto& entry) { return entry.extension == extension; });
 }
 
 }  // namespace veltrano::engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string_view>
 
 namespace veltrano::engine {
@@ -26,6 +27,16 @@ enum class DeckFamily {
 
 DeckFamily familyOfZip(const ZipPackage& package);
 DeckFamily familyOfCompoundFile(const SourceFile& file);
+
+// A file name extension of a format the engine reads (lower case, no dot) and its MIME type, from
+// PresentationExtensions.def. The engine judges a file by its content; a caller that picks files
+// by name (a folder walk) takes those with one of these extensions, in any case.
+struct PresentationExtension {
+    std::string_view extension;
+    std::string_view mimeType;
+};
+std::span<const PresentationExtension> presentationExtensions();
+bool hasPresentationExtension(std::string_view fileName);
 
 // An XML file is judged by its root element's start tag, which must end within this many bytes.
 inline constexpr std::size_t xmlRootSearchLimit = 1 << 20;

@@ -111,4 +111,15 @@ double PageSetup::SlideHeight() const
     return static_cast<double>(layout_.slide.height) / emuPerPoint;
 }
 
+void applyRunPageSetup(PageSetup& pageSetup, int slideOrientation, const PageSize& slideSize)
+{
+    if (kindOfSlideSize(slideSize) == OnScreenSlideSize)
+        pageSetup.SlideSize(OnScreenSlideSize);
+    else
+        pageSetup.setSlideSize(slideSize);
+    pageSetup.FirstSlideNumber(RunFirstSlideNumber);
+    pageSetup.SlideOrientation(slideOrientation);
+    pageSetup.NotesOrientation(RunNotesOrientation);
+}
+
 }  // namespace veltrano::engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/RunPageSetup.h"
 #include "engine/Deck.h"
 
 #include <functional>
@@ -10,9 +11,9 @@ namespace veltrano::engine {
 // here are kept until the presentation is saved; reading gives them back at once.
 class PageSetup {
 public:
-    static constexpr int ppSlideSizeOnScreen = 1;
-    static constexpr int msoOrientationHorizontal = 1;
-    static constexpr int msoOrientationVertical = 2;
+    static constexpr int ppSlideSizeOnScreen = OnScreenSlideSize;
+    static constexpr int msoOrientationHorizontal = LandscapeOrientation;
+    static constexpr int msoOrientationVertical = PortraitOrientation;
 
     // `layout` is the presentation's pending layout; `requireOpen` throws once it is closed.
     PageSetup(PageLayout& layout, std::function<void()> requireOpen);
@@ -41,5 +42,10 @@ private:
     PageLayout& layout_;
     std::function<void()> requireOpen_;
 };
+
+// Writes the page set-up of a run in the order the window's run writes it: on-screen size (or
+// `slideSize`, any page either way round; 4:3 is written as SlideSize 1), first slide number, the
+// slides in slideOrientation, the notes portrait.
+void applyRunPageSetup(PageSetup& pageSetup, int slideOrientation, const PageSize& slideSize = {9144000, 6858000});
 
 }  // namespace veltrano::engine

@@ -1,17 +1,16 @@
 #include "filelist/AddFilesByDialog.h"
 
-#include "app/NumberedProcedure.h"
-#include "app/ReportLocations.h"
-#include "app/TooManyFiles.h"
 #include "filelist/FileList.h"
+#include "filelist/TooManyFiles.h"
 #include "platform/FileSystem.h"
 #include "platform/Prompts.h"
+#include "procedures/NumberedProcedure.h"
 
 #include <QStringList>
 
 namespace veltrano::filelist {
 
-using app::Flow;
+using procedures::Flow;
 
 void AddFilesByDialog(FileList& list, platform::Prompts& prompts)
 {
@@ -23,7 +22,7 @@ void AddFilesByDialog(FileList& list, platform::Prompts& prompts)
     qsizetype last = 0;
     qsizetype j = 0;
 
-    const std::vector<app::Statement> statements{
+    const std::vector<procedures::Statement> statements{
         {104, [&] { fileName.clear(); }},
         {106, [&] {
              dialog.flags = platform::OpenLongNames | platform::OpenExplorer | platform::OpenAllowMultiSelect
@@ -56,7 +55,7 @@ void AddFilesByDialog(FileList& list, platform::Prompts& prompts)
              return j <= last ? Flow::jumpTo(136) : Flow::finish();
          }},
     };
-    app::runNumberedProcedure(statements, prompts, app::LocationAddFiles, app::endOnTooManyFiles(prompts));
+    procedures::runNumberedProcedure(statements, prompts, LocationAddFiles, endOnTooManyFiles(prompts));
 }
 
 }  // namespace veltrano::filelist

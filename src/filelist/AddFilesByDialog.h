@@ -1,10 +1,15 @@
 #pragma once
 
+#include <QString>
+
 namespace veltrano::platform {
 class Prompts;
 }
 
 namespace veltrano::filelist {
+
+// Where "Add PowerPoint File(s)" says it failed in its error report. The date is part of the text.
+inline const QString LocationAddFiles = QStringLiteral("in Pivarel2021/08/31.Form1.PushButton3_Click ");
 
 class FileList;
 

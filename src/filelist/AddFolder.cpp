@@ -1,13 +1,10 @@
 #include "filelist/AddFolder.h"
 
 #include "common/Failure.h"
+#include "common/FailureNumbers.h"
 #include "platform/FileSystem.h"
 
 namespace veltrano::filelist {
-
-namespace {
-constexpr int SubscriptOutOfRange = 9;
-}
 
 WalkFileSystem WalkFileSystem::real()
 {
@@ -19,7 +16,7 @@ QString FileNameArray::at(int position) const
     if (position == 0 && names_.isEmpty())
         return QString();
     if (position < 1 || position > upperBound())
-        throw Failure(SubscriptOutOfRange, "");
+        throw Failure(failure::SubscriptOutOfRange, "");
     return names_.at(position - 1);
 }
 

@@ -11,6 +11,9 @@ class Prompts;
 
 namespace veltrano::filelist {
 
+// Where the walk says it failed in its own error report. The date is part of the text.
+inline const QString LocationFolderWalk = QStringLiteral("in Morvanthe2021/08/31.AddFolder.GetSubDirectories2016 ");
+
 // Folder paths, each ending with a separator; position 1 is the first entry.
 using FolderList = QStringList;
 

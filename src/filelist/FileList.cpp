@@ -1,15 +1,12 @@
 #include "filelist/FileList.h"
 
 #include "common/Failure.h"
+#include "common/FailureNumbers.h"
 
 #include <QHeaderView>
 #include <QTreeWidget>
 
 namespace veltrano::filelist {
-
-namespace {
-constexpr int IndexOutOfBounds = 35600;
-}
 
 FileList::FileList(QTreeWidget& widget) : widget_(widget) {}
 
@@ -21,7 +18,7 @@ int FileList::count() const
 int FileList::checkedIndex(int position) const
 {
     if (position < 1 || position > count())
-        throw Failure(IndexOutOfBounds, "");
+        throw Failure(failure::IndexOutOfBounds, "");
     return position - 1;
 }
 
@@ -91,7 +88,7 @@ void FileList::addColumn(const QString& header)
 void FileList::setColumnWidth(int column, int pixels)
 {
     if (column < 1 || column > widget_.columnCount())
-        throw Failure(IndexOutOfBounds, "");
+        throw Failure(failure::IndexOutOfBounds, "");
     widget_.setColumnWidth(column - 1, pixels);
 }
 

@@ -1,9 +1,9 @@
-#include "app/NumberedProcedure.h"
-#include "app/ProgramEnd.h"
-#include "app/ReportLocations.h"
 #include "common/Failure.h"
+#include "common/FailureNumbers.h"
 #include "filelist/AddFolder.h"
 #include "platform/FileSystem.h"
+#include "procedures/NumberedProcedure.h"
+#include "procedures/ProgramEnd.h"
 
 #include <QHash>
 
@@ -11,12 +11,10 @@ namespace veltrano::filelist {
 
 namespace {
 
-using app::Flow;
-using app::Statement;
-using app::Unnumbered;
+using procedures::Flow;
+using procedures::Statement;
+using procedures::Unnumbered;
 
-constexpr int PermissionDenied = 70;
-constexpr int PathNotFound = 76;
 constexpr int NoListingFailure = 0;
 constexpr qsizetype LengthLimit = 260;
 
@@ -49,99 +47,142 @@ bool isDotOrDotDot(const QString& name)
     return name == QLatin1String(".") || name == QLatin1String("..");
 }
 
-// One level of the walk; the call for the next level down is made from inside it.
-void walkLevel(FolderList& folders, bool recurse, platform::Prompts& prompts, const WalkFileSystem& fileSystem)
-{
-    FolderList collected;
-    qsizetype f = -1;  // index of the folder being listed
-    QString folder;
-    std::optional<int> attributes;
-    QStringList subfolders;
-    int listingFailure = NoListingFailure;
-    qsizetype s = -1;  // index of the subfolder being read
-    QString name;
-    QString subfolderPath;
-    qsizetype failedPosition = -1;
-    qsizetype c = -1;  // index of the collected folder being kept
-    QString kept;
-    std::optional<int> keptAttributes;
+// One level of the walk, in two halves under the same location and numbers: listing every folder
+// of the level (collecting the subfolders, dropping a folder whose listing was refused or is
+// gone), then walking the level below and keeping each collected subfolder that is still a
+// folder and not left alone.
+class WalkLevel {
+public:
+    WalkLevel(FolderList& folders, bool recurse, platform::Prompts& prompts, const WalkFileSystem& fileSystem)
+        : folders_(folders), recurse_(recurse), prompts_(prompts), fileSystem_(fileSystem)
+    {
+    }
 
-    const std::vector<Statement> statements{
-        {106, [&] {
-             if (++f >= folders.size())
-                 return Flow::jumpTo(150);
-             folder = folders.at(f);
-             attributes.reset();
-             return Flow::next();
-         }},
-        {108, [&] {
-             attributes = fileSystem.attributes(folder);
-             return isFolder(attributes) ? Flow::next() : Flow::jumpTo(106);
-         }},
-        {110, [&] { return folder.size() < LengthLimit ? Flow::next() : Flow::jumpTo(106); }},
-        {114, [] { app::letPendingMessagesRun(); }},
-        {116, [&] { return leftAlone(folder, attributes) ? Flow::jumpTo(106) : Flow::next(); }},
-        {118, [&] {
-             // Only this folder's listing ends; whether it stays depends on why (138).
-             listingFailure = NoListingFailure;
-             subfolders.clear();
-             s = -1;
-             try {
-                 subfolders = fileSystem.subfolderNames(folder);
-             } catch (const Failure& failure) {
-                 listingFailure = failure.number();
-             }
-         }},
-        {120, [&] {
-             if (++s >= subfolders.size())
-                 return Flow::jumpTo(138);
-             app::letPendingMessagesRun();
-             return Flow::next();
-         }},
-        {122, [&] { name = subfolders.at(s); }},
-        {124, [&] { return name.size() >= LengthLimit ? Flow::jumpTo(120) : Flow::next(); }},
-        {126, [&] { return HasBadCharacters(name) ? Flow::jumpTo(120) : Flow::next(); }},
-        {128, [&] { return name.contains(QLatin1Char('?')) ? Flow::jumpTo(120) : Flow::next(); }},
-        {130, [&] { return isDotOrDotDot(name) ? Flow::jumpTo(120) : Flow::next(); }},
-        {132, [&] { subfolderPath = folder + name + QLatin1Char('/'); }},
-        {134, [&] { collected.append(subfolderPath); }},
-        {Unnumbered, [] { return Flow::jumpTo(120); }},
-        {138, [&] {
-             const bool gone = listingFailure == PermissionDenied || listingFailure == PathNotFound;
-             return gone ? Flow::next() : Flow::jumpTo(106);
-         }},
-        {140, [&] { listingFailure = NoListingFailure; }},
-        {142, [&] { failedPosition = folders.indexOf(folder); }},
-        {148, [&] {
-             if (failedPosition >= 0) {
-                 folders.removeAt(failedPosition);
-                 if (failedPosition <= f)
-                     --f;  // the walk goes on with the entry that followed
-             }
-         }},
-        {Unnumbered, [] { return Flow::jumpTo(106); }},
-        {150, [&] {
-             if (recurse && !collected.isEmpty())
-                 walkLevel(collected, true, prompts, fileSystem);
-         }},
-        {152, [&] {
-             if (++c >= collected.size())
-                 return Flow::finish();
-             kept = collected.at(c);
-             keptAttributes.reset();
-             return Flow::next();
-         }},
-        {154, [&] {
-             keptAttributes = fileSystem.attributes(kept);
-             return isFolder(keptAttributes) ? Flow::next() : Flow::jumpTo(152);
-         }},
-        {156, [] { app::letPendingMessagesRun(); }},
-        {158, [&] { return leftAlone(kept, keptAttributes) ? Flow::jumpTo(152) : Flow::next(); }},
-        {160, [&] { folders.append(kept); }},
-        {Unnumbered, [] { return Flow::jumpTo(152); }},
-    };
-    app::runNumberedProcedure(statements, prompts, app::LocationFolderWalk);
-}
+    void run()
+    {
+        procedures::runNumberedProcedure(listing(), prompts_, LocationFolderWalk);
+        procedures::runNumberedProcedure(keeping(), prompts_, LocationFolderWalk);
+    }
+
+private:
+    std::vector<Statement> listing()
+    {
+        return {
+            {106, [this] { return nextFolder() ? Flow::next() : Flow::finish(); }},
+            {108, [this] {
+                 attributes_ = fileSystem_.attributes(folder_);
+                 return isFolder(attributes_) ? Flow::next() : Flow::jumpTo(106);
+             }},
+            {110, [this] { return folder_.size() < LengthLimit ? Flow::next() : Flow::jumpTo(106); }},
+            {114, [] { procedures::letPendingMessagesRun(); }},
+            {116, [this] { return leftAlone(folder_, attributes_) ? Flow::jumpTo(106) : Flow::next(); }},
+            {118, [this] { listSubfolders(); }},
+            {120, [this] {
+                 if (++s_ >= subfolders_.size())
+                     return Flow::jumpTo(138);
+                 procedures::letPendingMessagesRun();
+                 return Flow::next();
+             }},
+            {122, [this] { name_ = subfolders_.at(s_); }},
+            {124, [this] { return name_.size() >= LengthLimit ? Flow::jumpTo(120) : Flow::next(); }},
+            {126, [this] { return HasBadCharacters(name_) ? Flow::jumpTo(120) : Flow::next(); }},
+            {128, [this] { return name_.contains(QLatin1Char('?')) ? Flow::jumpTo(120) : Flow::next(); }},
+            {130, [this] { return isDotOrDotDot(name_) ? Flow::jumpTo(120) : Flow::next(); }},
+            {132, [this] { subfolderPath_ = folder_ + name_ + QLatin1Char('/'); }},
+            {134, [this] { collected_.append(subfolderPath_); }},
+            {Unnumbered, [] { return Flow::jumpTo(120); }},
+            {138, [this] { return listingRefusedOrGone() ? Flow::next() : Flow::jumpTo(106); }},
+            {140, [this] { listingFailure_ = NoListingFailure; }},
+            {142, [this] { failedPosition_ = folders_.indexOf(folder_); }},
+            {148, [this] { dropFailedFolder(); }},
+            {Unnumbered, [] { return Flow::jumpTo(106); }},
+        };
+    }
+
+    std::vector<Statement> keeping()
+    {
+        return {
+            {150, [this] {
+                 if (recurse_ && !collected_.isEmpty())
+                     WalkLevel(collected_, true, prompts_, fileSystem_).run();
+             }},
+            {152, [this] { return nextCollected() ? Flow::next() : Flow::finish(); }},
+            {154, [this] {
+                 keptAttributes_ = fileSystem_.attributes(kept_);
+                 return isFolder(keptAttributes_) ? Flow::next() : Flow::jumpTo(152);
+             }},
+            {156, [] { procedures::letPendingMessagesRun(); }},
+            {158, [this] { return leftAlone(kept_, keptAttributes_) ? Flow::jumpTo(152) : Flow::next(); }},
+            {160, [this] { folders_.append(kept_); }},
+            {Unnumbered, [] { return Flow::jumpTo(152); }},
+        };
+    }
+
+    bool nextFolder()
+    {
+        if (++f_ >= folders_.size())
+            return false;
+        folder_ = folders_.at(f_);
+        attributes_.reset();
+        return true;
+    }
+
+    // Only this folder's listing ends; whether the folder stays depends on why (138).
+    void listSubfolders()
+    {
+        listingFailure_ = NoListingFailure;
+        subfolders_.clear();
+        s_ = -1;
+        try {
+            subfolders_ = fileSystem_.subfolderNames(folder_);
+        } catch (const Failure& failure) {
+            listingFailure_ = failure.number();
+        }
+    }
+
+    bool listingRefusedOrGone() const
+    {
+        return listingFailure_ == failure::PermissionDenied || listingFailure_ == failure::PathNotFound;
+    }
+
+    void dropFailedFolder()
+    {
+        if (failedPosition_ < 0)
+            return;
+        folders_.removeAt(failedPosition_);
+        if (failedPosition_ <= f_)
+            --f_;  // the walk goes on with the entry that followed
+    }
+
+    bool nextCollected()
+    {
+        if (++c_ >= collected_.size())
+            return false;
+        kept_ = collected_.at(c_);
+        keptAttributes_.reset();
+        return true;
+    }
+
+    FolderList& folders_;
+    const bool recurse_;
+    platform::Prompts& prompts_;
+    const WalkFileSystem& fileSystem_;
+    FolderList collected_;
+
+    qsizetype f_ = -1;  // index of the folder being listed
+    QString folder_;
+    std::optional<int> attributes_;
+    QStringList subfolders_;
+    int listingFailure_ = NoListingFailure;
+    qsizetype s_ = -1;  // index of the subfolder being read
+    QString name_;
+    QString subfolderPath_;
+    qsizetype failedPosition_ = -1;
+
+    qsizetype c_ = -1;  // index of the collected folder being kept
+    QString kept_;
+    std::optional<int> keptAttributes_;
+};
 
 // Every level above a folder tests it again, and would read what was read a moment before: each
 // folder's attributes are read once per walk.
@@ -165,7 +206,8 @@ void GetSubDirectories2016(FolderList& folders, bool recurse, platform::Prompts&
                            const WalkFileSystem& fileSystem)
 {
     QHash<QString, std::optional<int>> read;
-    walkLevel(folders, recurse, prompts, readingAttributesOnce(fileSystem, read));
+    const WalkFileSystem once = readingAttributesOnce(fileSystem, read);
+    WalkLevel(folders, recurse, prompts, once).run();
 }
 
 }  // namespace veltrano::filelist

@@ -1,8 +1,7 @@
 #include "filelist/ListGestures.h"
 
-#include "app/NumberedProcedure.h"
-#include "app/ProgramEnd.h"
-#include "app/ReportLocations.h"
+#include "procedures/NumberedProcedure.h"
+#include "procedures/ProgramEnd.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -40,7 +39,7 @@ void ListGestures::watchList()
     widget_.viewport()->setMouseTracking(true);
     // The item click comes with the press, after the list has selected the pressed entry.
     connect(&widget_, &QTreeWidget::itemPressed, this,
-            [this] { app::runEventProcedure(window_.prompts, [this] { ListView1_ItemClick(); }); });
+            [this] { procedures::runEventProcedure(window_.prompts, [this] { ListView1_ItemClick(); }); });
 }
 
 bool ListGestures::eventFilter(QObject* watched, QEvent* event)
@@ -49,7 +48,7 @@ bool ListGestures::eventFilter(QObject* watched, QEvent* event)
     if (watched == &widget_) {
         if (event->type() == QEvent::KeyPress) {
             const int keyCode = keyCodeOf(*static_cast<QKeyEvent*>(event));
-            app::runEventProcedure(prompts, [&] { ListView1_KeyDown(keyCode); });
+            procedures::runEventProcedure(prompts, [&] { ListView1_KeyDown(keyCode); });
         }
         return false;  // the list still handles every key as it would otherwise
     }
@@ -59,22 +58,22 @@ bool ListGestures::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         pressTakenByDrag_ = false;
-        app::runEventProcedure(prompts, [this] { ListView1_MouseDown(); });
+        procedures::runEventProcedure(prompts, [this] { ListView1_MouseDown(); });
         return false;
     case QEvent::MouseMove: {
         const QPoint point = widget_.viewport()->mapTo(&widget_, static_cast<QMouseEvent*>(event)->position().toPoint());
-        app::runEventProcedure(prompts, [&] { ListView1_MouseMove(point); });
+        procedures::runEventProcedure(prompts, [&] { ListView1_MouseMove(point); });
         pressTakenByDrag_ = pressTakenByDrag_ || ListButtonDown;
         return ListButtonDown;
     }
     case QEvent::MouseButtonRelease: {
         const bool taken = pressTakenByDrag_;
         pressTakenByDrag_ = false;
-        app::runEventProcedure(prompts, [this] { ListView1_MouseUp(); });
+        procedures::runEventProcedure(prompts, [this] { ListView1_MouseUp(); });
         return taken;
     }
     case QEvent::MouseButtonDblClick:
-        app::runEventProcedure(prompts, [this] { ListView1_DblClick(); });
+        procedures::runEventProcedure(prompts, [this] { ListView1_DblClick(); });
         return false;
     default:
         return false;
@@ -83,11 +82,11 @@ bool ListGestures::eventFilter(QObject* watched, QEvent* event)
 
 void ListGestures::PushButton1_Click()
 {
-    app::runNumberedProcedure({{100, [this] {
+    procedures::runNumberedProcedure({{100, [this] {
                                     if (!window_.showsBusyPointer())
                                         list_.clear();
                                 }}},
-                              window_.prompts, app::LocationClearList);
+                              window_.prompts, LocationClearList);
 }
 
 void ListGestures::removeSelectedUnlessBusy()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include "filelist/FileList.h"
 
 #include <QCursor>
@@ -16,6 +18,9 @@ class Prompts;
 }
 
 namespace veltrano::filelist {
+
+// Where Clear List's error report says it failed. The date is part of the text.
+inline const QString LocationClearList = QStringLiteral("in Pivarel2021/08/31.Form1.PushButton1_Click ");
 
 // What the gestures need of the main window.
 struct GestureWindow {

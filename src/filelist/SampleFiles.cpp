@@ -1,23 +1,22 @@
 #include "filelist/SampleFiles.h"
 
-#include "app/ApplicationTitle.h"
-#include "app/NumberedProcedure.h"
-#include "app/ProgramEnd.h"
-#include "app/ReportLocations.h"
-#include "app/SettingNames.h"
 #include "common/Failure.h"
+#include "common/FailureNumbers.h"
 #include "filelist/AddFolder.h"
 #include "filelist/FileList.h"
 #include "platform/FileSystem.h"
 #include "platform/Prompts.h"
 #include "platform/SettingsStore.h"
 #include "platform/Shell.h"
+#include "procedures/ApplicationTitle.h"
+#include "procedures/NumberedProcedure.h"
+#include "procedures/ProgramEnd.h"
+#include "procedures/SettingNames.h"
 
 namespace veltrano::filelist {
 
 namespace {
 
-constexpr int Overflow = 6;
 // The counters are 16-bit: 32766 is the longest text they get through.
 constexpr qsizetype LongestText = 32766;
 constexpr int NotInCodePage = '?';
@@ -29,12 +28,10 @@ inline const QString OpenFolderQuestion = QStringLiteral(
 // Read with the Boolean false as default, which the store hands back as text.
 inline const QString AbsentSnapshot = QStringLiteral("False");
 
-constexpr int InvalidProcedureCall = 5;
-
 void checkLength(qsizetype length)
 {
     if (length > LongestText)
-        throw Failure(Overflow, "");
+        throw Failure(failure::Overflow, "");
 }
 
 // Each code of the text shifted by the key's codes in turn; shift gives the new code.
@@ -44,12 +41,12 @@ QByteArray scrambled(const QByteArray& codes, const QString& key, Shift shift)
     checkLength(codes.size());
     const QByteArray keyCodes = key.toUtf8();
     if (keyCodes.isEmpty() && !codes.isEmpty())
-        throw Failure(InvalidProcedureCall, "");
+        throw Failure(failure::InvalidArgument, "");
     QByteArray result;
     result.reserve(codes.size());
     qsizetype p = 0;
     for (const char code : codes) {
-        app::letPendingMessagesRun();
+        procedures::letPendingMessagesRun();
         const int k = static_cast<unsigned char>(keyCodes.at(p));
         p = (p + 1) % keyCodes.size();
         result.append(static_cast<char>(shift(static_cast<unsigned char>(code), k)));
@@ -93,15 +90,15 @@ QString samplesBesideProgram(const QString& programFolder)
 void PrepareSampleList(platform::SettingsStore& settings, const QString& samplesFolder)
 {
     const QString list = sampleListFrom(samplesFolder);
-    settings.saveSetting(app::SettingsApplication, app::SettingsSection, app::SnapshotKey,
+    settings.saveSetting(procedures::SettingsApplication, procedures::SettingsSection, SnapshotKey,
                          EncodeWithKey(list, SampleKey));
 }
 
 void LoadSampleFiles(FileList& list, platform::Prompts& prompts, platform::Shell& shell,
                      platform::SettingsStore& settings, const QString& samplesFolder)
 {
-    const QString stored =
-        settings.getSetting(app::SettingsApplication, app::SettingsSection, app::SnapshotKey, AbsentSnapshot);
+    const QString stored = settings.getSetting(procedures::SettingsApplication, procedures::SettingsSection,
+                                               SnapshotKey, AbsentSnapshot);
     const QString samples = DecodeWithKey(stored, SampleKey);
     if (!samples.isEmpty()) {
         for (const QString& path : samples.split(Separator)) {
@@ -109,7 +106,7 @@ void LoadSampleFiles(FileList& list, platform::Prompts& prompts, platform::Shell
                 list.AppendPath(path);
         }
     }
-    const int answer = prompts.messageBox(OpenFolderQuestion, platform::StyleYesNo, app::applicationTitle());
+    const int answer = prompts.messageBox(OpenFolderQuestion, platform::StyleYesNo, procedures::applicationTitle());
     if (answer == platform::AnswerYes)
         shell.openFolder(samplesFolder + QLatin1Char('/'));
 }
@@ -117,8 +114,8 @@ void LoadSampleFiles(FileList& list, platform::Prompts& prompts, platform::Shell
 void LoadSampleFilesButton(FileList& list, platform::Prompts& prompts, platform::Shell& shell,
                            platform::SettingsStore& settings, const QString& samplesFolder)
 {
-    app::runNumberedProcedure({{100, [&] { LoadSampleFiles(list, prompts, shell, settings, samplesFolder); }}},
-                              prompts, app::LocationLoadSamples);
+    procedures::runNumberedProcedure({{100, [&] { LoadSampleFiles(list, prompts, shell, settings, samplesFolder); }}},
+                                     prompts, LocationLoadSamples);
 }
 
 }  // namespace veltrano::filelist

@@ -10,6 +10,12 @@ class Shell;
 
 namespace veltrano::filelist {
 
+// Where "Load Sample/Example Files" says it failed in its error report. The date is part of the text.
+inline const QString LocationLoadSamples = QStringLiteral("in Pivarel2021/08/31.Form1.PushButton4_Click ");
+
+// The setting that records the shipped samples.
+inline const QString SnapshotKey = QStringLiteral("Snapshot");
+
 class FileList;
 
 // The key both directions of the sample list's scrambling use.

@@ -1,8 +1,7 @@
 #include "filelist/StartArguments.h"
 
 #include "filelist/DropIntake.h"
-
-#include <QDir>
+#include "platform/FileOperations.h"
 
 namespace veltrano::filelist {
 
@@ -10,7 +9,7 @@ void ListStartArguments(const QStringList& arguments, FileList& list, platform::
 {
     QStringList paths;
     for (const QString& argument : arguments)
-        paths.append(QDir::current().absoluteFilePath(argument));
+        paths.append(platform::absolutePath(argument));
     ListDroppedPaths(paths, list, prompts);
 }
 

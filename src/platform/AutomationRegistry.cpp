@@ -1,6 +1,7 @@
 #include "platform/AutomationRegistry.h"
 
 #include "common/Failure.h"
+#include "common/FailureNumbers.h"
 
 namespace veltrano::platform {
 
@@ -57,10 +58,10 @@ std::shared_ptr<AutomationApplication> AutomationRegistry::createObject(const QS
         return running;
     const auto found = entries_.find(identifier);
     if (found == entries_.end() || !found->second.server)
-        throw Failure(CannotCreateObject, "");
+        throw Failure(failure::CannotCreateObject, "");
     std::shared_ptr<AutomationApplication> started = found->second.server->start();
     if (!started)
-        throw Failure(CannotCreateObject, "");
+        throw Failure(failure::CannotCreateObject, "");
     auto instance = std::make_shared<RunningInstance>(std::move(started));
     found->second.running = instance;
     return instance;
@@ -70,7 +71,7 @@ std::shared_ptr<AutomationApplication> AutomationRegistry::getObject(const QStri
 {
     if (auto running = runningInstance(identifier))
         return running;
-    throw Failure(CannotCreateObject, "");
+    throw Failure(failure::CannotCreateObject, "");
 }
 
 QString AutomationRegistry::registeredName(const QString& identifier) const

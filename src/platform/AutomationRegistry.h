@@ -12,9 +12,6 @@ namespace veltrano::platform {
 // The presentation program's identifier, under which the tool looks its server up.
 inline const QString PowerPointIdentifier = QStringLiteral("PowerPoint.Application");
 
-// Failure number when no object can be created or found for an identifier.
-inline constexpr int CannotCreateObject = 429;
-
 class RunningInstance;
 
 // Maps identifiers to servers, with single-instance semantics: creating while an instance runs

@@ -1,6 +1,7 @@
 #include "platform/FileSystem.h"
 
 #include "common/Failure.h"
+#include "common/FailureNumbers.h"
 #include "platform/Wildcard.h"
 
 #include <QFile>
@@ -17,10 +18,6 @@
 namespace veltrano::platform {
 
 namespace {
-
-constexpr int PermissionDenied = 70;
-constexpr int PathFileAccessError = 75;
-constexpr int PathNotFound = 76;
 
 QByteArray nativePath(const QString& path)
 {
@@ -150,17 +147,19 @@ Directory openFolder(const QString& folder)
     return Directory(opendir(nativePath(folder).constData()));
 }
 
+// One of three errno mappings: folders here, so a missing one is 76 (path not found), which the walk
+// tells apart from a refusal (70) to drop the folder.
 int failureNumberFor(int error)
 {
     switch (error) {
     case EACCES:
     case EPERM:
-        return PermissionDenied;
+        return failure::PermissionDenied;
     case ENOENT:
     case ENOTDIR:
-        return PathNotFound;
+        return failure::PathNotFound;
     default:
-        return PathFileAccessError;
+        return failure::PathFileAccessError;
     }
 }
 
@@ -230,7 +229,7 @@ QStringList searchFolder(const QString& folder, const QString& pattern, Kept kep
     if (!dir) {
         // A folder that is not there simply holds no matches.
         const int number = failureNumberFor(errno);
-        if (number == PathNotFound)
+        if (number == failure::PathNotFound)
             return {};
         throw Failure(number, "");
     }

@@ -1,14 +1,14 @@
 #include "rotation/BatchRotationRun.h"
 
-#include "app/ApplicationTitle.h"
-#include "app/MousePointer.h"
-#include "app/NumberedProcedure.h"
-#include "app/ObjectRef.h"
-#include "app/ProgramEnd.h"
-#include "app/ReportLocations.h"
+#include "common/FailureNumbers.h"
 #include "filelist/FileList.h"
 #include "platform/Automation.h"
 #include "platform/Prompts.h"
+#include "procedures/ApplicationTitle.h"
+#include "procedures/MousePointer.h"
+#include "procedures/NumberedProcedure.h"
+#include "procedures/ObjectRef.h"
+#include "procedures/ProgramEnd.h"
 #include "rotation/PowerPoint1.h"
 #include "rotation/RunDisplay.h"
 
@@ -16,14 +16,9 @@
 
 namespace veltrano::rotation {
 
-namespace {
-constexpr int DivisionByZero = 11;
-constexpr int ppSlideSizeOnScreen = 1;
-}  // namespace
-
-using app::Flow;
-using app::ObjectRef;
-using app::Statement;
+using procedures::Flow;
+using procedures::ObjectRef;
+using procedures::Statement;
 
 QString fileNameOf(const QString& path)
 {
@@ -33,7 +28,7 @@ QString fileNameOf(const QString& path)
 int progressValue(int position, int count)
 {
     if (count == 0)
-        throw Failure(DivisionByZero, "");
+        throw Failure(failure::DivisionByZero, "");
     return static_cast<int>(std::trunc(static_cast<double>(position) / count * 100));
 }
 
@@ -65,39 +60,39 @@ void BatchRotationRun::PushButton7_Click(SlideOrientation orientation)
         {110, [&] { path = list_.textAt(i); }},
         {112, [&] { display_.setProgressValue(progressValue(i, list_.count())); }},
         {114, [&] { display_.setProgressText(QStringLiteral("Processing: ") + fileNameOf(path)); }},
-        {116, [] { app::letPendingMessagesRun(); }},
-        {118, [&] { display_.setMousePointer(app::BusyPointer); }},
+        {116, [] { procedures::letPendingMessagesRun(); }},
+        {118, [&] { display_.setMousePointer(procedures::BusyPointer); }},
         {120, [&] { application = ObjectRef(OpenPresentation(automation_, path)); }},
         {122, [&] { presentation = ObjectRef(application->ActivePresentation()); }},
         {124, [&] { pageSetup = ObjectRef(presentation->PageSetup()); }},
-        {126, [&] { pageSetup->SlideSize(ppSlideSizeOnScreen); }},
-        {128, [&] { pageSetup->FirstSlideNumber(1); }},
+        {126, [&] { pageSetup->SlideSize(OnScreenSlideSize); }},
+        {128, [&] { pageSetup->FirstSlideNumber(RunFirstSlideNumber); }},
         {130, [&] { pageSetup->SlideOrientation(orientation); }},
-        {132, [&] { pageSetup->NotesOrientation(Portrait); }},
+        {132, [&] { pageSetup->NotesOrientation(RunNotesOrientation); }},
         // Released even when the write before failed, so that no later file reaches this one.
-        {app::Unnumbered, [&] { pageSetup.release(); }},
+        {procedures::Unnumbered, [&] { pageSetup.release(); }},
         {134, [&] { presentation->Save(); }},
         {136, [&] { presentation->Close(); }},
         {138, [&] { application->Quit(); }},
         {140, [&] { presentation.release(); }},
         {142, [&] { application.release(); }},
-        {144, [&] { display_.setMousePointer(app::BusyPointer); }},
+        {144, [&] { display_.setMousePointer(procedures::BusyPointer); }},
         {146, [&] {
              ++i;
              return i <= n ? Flow::jumpTo(110) : Flow::next();
          }},
-        {148, [&] { display_.setMousePointer(app::DefaultPointer); }},
+        {148, [&] { display_.setMousePointer(procedures::DefaultPointer); }},
         {150, [&] { display_.setProgressValue(0); }},
         {152, [&] { display_.setProgressText(QStringLiteral("Progress Bar")); }},
         {154, [&] {
-             prompts_.messageBox(QStringLiteral("Done."), platform::StyleOkOnly, app::applicationTitle());
+             prompts_.messageBox(QStringLiteral("Done."), platform::StyleOkOnly, procedures::applicationTitle());
              return Flow::jumpTo(158);
          }},
         {156, [&] { prompts_.messageBox(QStringLiteral("No files added."), platform::StyleOkOnly,
-                                        app::applicationTitle()); }},
+                                        procedures::applicationTitle()); }},
         {158, [&] { rotationRunning_ = false; }},
     };
-    app::runNumberedProcedure(statements, prompts_, app::LocationStartRotating);
+    procedures::runNumberedProcedure(statements, prompts_, LocationStartRotating);
 }
 
 }  // namespace veltrano::rotation

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/RunPageSetup.h"
+
 #include <QString>
 
 namespace veltrano::filelist {
@@ -12,10 +14,13 @@ class Prompts;
 
 namespace veltrano::rotation {
 
+// Where "Start Rotating" says it failed in its error report. The date is part of the text.
+inline const QString LocationStartRotating = QStringLiteral("in Pivarel2021/08/31.Form1.PushButton7_Click ");
+
 class RunDisplay;
 
 // Slide orientations the run can write.
-enum SlideOrientation : int { Landscape = 1, Portrait = 2 };
+enum SlideOrientation : int { Landscape = LandscapeOrientation, Portrait = PortraitOrientation };
 
 // "Start Rotating": every listed file opened, given the on-screen page set-up in the chosen
 // orientation, saved in place and closed, one program instance per file, with progress shown.

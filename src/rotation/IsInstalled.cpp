@@ -1,9 +1,9 @@
 #include "rotation/IsInstalled.h"
 
-#include "app/ApplicationTitle.h"
-#include "app/ProgramEnd.h"
 #include "platform/AutomationRegistry.h"
 #include "platform/Prompts.h"
+#include "procedures/ApplicationTitle.h"
+#include "procedures/ProgramEnd.h"
 
 namespace veltrano::rotation {
 
@@ -16,8 +16,8 @@ void CheckPowerPointInstalled(platform::AutomationRegistry& automation, platform
         // A check that expects failure: whatever went wrong, the program is not available.
     }
     if (!created) {
-        prompts.messageBox(NotInstalledText, platform::StyleOkOnly, app::applicationTitle());
-        app::endProgram();
+        prompts.messageBox(NotInstalledText, platform::StyleOkOnly, procedures::applicationTitle());
+        procedures::endProgram();
     }
     // The created reference is released here; the program is not told to quit.
 }

@@ -1,8 +1,8 @@
 #include "rotation/PowerPoint1.h"
 
-#include "app/ApplicationTitle.h"
 #include "platform/AutomationRegistry.h"
 #include "platform/Prompts.h"
+#include "procedures/ApplicationTitle.h"
 
 namespace veltrano::rotation {
 
@@ -24,7 +24,7 @@ bool WarnIfPowerPointOpen(platform::AutomationRegistry& automation, platform::Pr
 {
     if (!IsPowerPointRunning(automation))
         return false;
-    const int answer = prompts.messageBox(PowerPointMayBeOpenText, platform::StyleYesNo, app::applicationTitle());
+    const int answer = prompts.messageBox(PowerPointMayBeOpenText, platform::StyleYesNo, procedures::applicationTitle());
     return answer != platform::AnswerYes;
 }
 

@@ -1,11 +1,11 @@
 #include "app/Form1.h"
-#include "app/NumberedProcedure.h"
-#include "app/ProgramEnd.h"
-#include "platform/testing/MemorySettingsStore.h"
-#include "platform/testing/RecordingAutomationServer.h"
-#include "platform/testing/RecordingShell.h"
-#include "platform/testing/ScriptedPrompts.h"
-#include "QtPrinting.h"
+#include "procedures/NumberedProcedure.h"
+#include "procedures/ProgramEnd.h"
+#include "support/MemorySettingsStore.h"
+#include "support/QtPrinting.h"
+#include "support/RecordingAutomationServer.h"
+#include "support/RecordingShell.h"
+#include "support/ScriptedPrompts.h"
 
 #include <QPushButton>
 
@@ -26,31 +26,31 @@ TEST(Close, ClosingTheWindowDuringAPauseEndsTheProgramAtOnce)
     form.show();
 
     QStringList ran;
-    runEventProcedure(prompts, [&] {
-        runNumberedProcedure({{100,
-                               [&] {
-                                   ran << "100";
-                                   // The user closes the window, then clicks Help, while the pause runs.
-                                   QMetaObject::invokeMethod(&form, &QWidget::close, Qt::QueuedConnection);
-                                   QMetaObject::invokeMethod(form.PushButton2, &QPushButton::click,
-                                                             Qt::QueuedConnection);
-                                   letPendingMessagesRun();
-                                   ran << "100 after the pause";
-                               }},
-                              {102, [&] { ran << "102"; }}},
-                             prompts, QStringLiteral("in Pivarel2021/08/31.Form1.PushButton7_Click "));
+    procedures::runEventProcedure(prompts, [&] {
+        procedures::runNumberedProcedure({{100,
+                                      [&] {
+                                          ran << "100";
+                                          // The user closes the window, then clicks Help, while the pause runs.
+                                          QMetaObject::invokeMethod(&form, &QWidget::close, Qt::QueuedConnection);
+                                          QMetaObject::invokeMethod(form.PushButton2, &QPushButton::click,
+                                                                    Qt::QueuedConnection);
+                                          procedures::letPendingMessagesRun();
+                                          ran << "100 after the pause";
+                                      }},
+                                     {102, [&] { ran << "102"; }}},
+                                    prompts, QStringLiteral("in Pivarel2021/08/31.Form1.PushButton7_Click "));
         ran << "after the procedure";
     });
 
     EXPECT_EQ(ran, QStringList{"100"});
     EXPECT_TRUE(prompts.asked().empty()) << "no report, no help note";
     EXPECT_FALSE(form.isVisible());
-    EXPECT_TRUE(programEnding());
+    EXPECT_TRUE(procedures::programEnding());
 
     // Nothing runs any more, and a later pause unwinds at once.
     form.PushButton2->click();
     EXPECT_TRUE(prompts.asked().empty());
-    EXPECT_THROW(letPendingMessagesRun(), ProgramEnding);
+    EXPECT_THROW(procedures::letPendingMessagesRun(), procedures::ProgramEnding);
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
-#include "app/ApplicationTitle.h"
 #include "app/Form1.h"
-#include "platform/testing/MemorySettingsStore.h"
-#include "platform/testing/RecordingAutomationServer.h"
-#include "platform/testing/RecordingShell.h"
-#include "platform/testing/ScriptedPrompts.h"
-#include "QtPrinting.h"
+#include "procedures/ApplicationTitle.h"
+#include "support/MemorySettingsStore.h"
+#include "support/QtPrinting.h"
+#include "support/RecordingAutomationServer.h"
+#include "support/RecordingShell.h"
+#include "support/ScriptedPrompts.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -193,9 +193,9 @@ TEST_F(Form1Test, ShownCentredOnTheScreen)
 TEST_F(Form1Test, MousePointerValuesMapToCursors)
 {
     const std::pair<int, Qt::CursorShape> cases[] = {
-        {BusyPointer, Qt::WaitCursor},
-        {CustomPointer, Qt::PointingHandCursor},  // no hand cursor file was loaded
-        {DefaultPointer, Qt::ArrowCursor},
+        {procedures::BusyPointer, Qt::WaitCursor},
+        {procedures::CustomPointer, Qt::PointingHandCursor},  // no hand cursor file was loaded
+        {procedures::DefaultPointer, Qt::ArrowCursor},
     };
     for (const auto& [pointer, shape] : cases) {
         form.setMousePointer(pointer);

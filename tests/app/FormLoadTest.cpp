@@ -1,13 +1,13 @@
 #include "BesideProgram.h"
-#include "app/ApplicationTitle.h"
-#include "app/ErrorReport.h"
 #include "app/Form1.h"
 #include "common/Failure.h"
-#include "platform/testing/MemorySettingsStore.h"
-#include "platform/testing/RecordingAutomationServer.h"
-#include "platform/testing/RecordingShell.h"
-#include "platform/testing/ScriptedPrompts.h"
-#include "QtPrinting.h"
+#include "procedures/ApplicationTitle.h"
+#include "procedures/ErrorReport.h"
+#include "support/MemorySettingsStore.h"
+#include "support/QtPrinting.h"
+#include "support/RecordingAutomationServer.h"
+#include "support/RecordingShell.h"
+#include "support/ScriptedPrompts.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -55,14 +55,14 @@ struct FormLoadTest : ::testing::Test {
         steps.applySkin = [this] { log << "skin"; };
         steps.prepareSampleList = [this] { log << "prepare samples"; };
         steps.checkPowerPointInstalled = [this] {
-            log << "check with caption " + form.windowTitle() + ", title " + applicationTitle() + ", "
+            log << "check with caption " + form.windowTitle() + ", title " + procedures::applicationTitle() + ", "
                        + QString::number(form.ListView1->columnCount()) + " column";
         };
         steps.drawOneToHundred = [this] {
             log << "draw";
             return 50;
         };
-        setApplicationTitle(QString());
+        procedures::setApplicationTitle(QString());
     }
 
     QStringList reports() const
@@ -97,10 +97,14 @@ TEST_F(FormLoadTest, AStoredSampleListIsNotPreparedAgain)
 
 TEST_F(FormLoadTest, LeavesTheWindowReadyToShow)
 {
+    // The built-in steps, but a draw that makes no web visit.
+    StartUpSteps builtIn;
+    builtIn.drawOneToHundred = [] { return 50; };
+    form.setStartUpSteps(builtIn);
     ASSERT_TRUE(form.Form_Load());
 
     EXPECT_EQ(form.windowTitle(), "Veltrano");
-    EXPECT_EQ(applicationTitle(), "Veltrano");
+    EXPECT_EQ(procedures::applicationTitle(), "Veltrano");
     ASSERT_EQ(form.ListView1->columnCount(), 1);
     EXPECT_EQ(form.ListView1->headerItem()->text(0), "PowerPoint File(s)");
     EXPECT_EQ(form.ListView1->columnWidth(0), 467);  // 7000 twips
@@ -111,7 +115,7 @@ TEST_F(FormLoadTest, LeavesTheWindowReadyToShow)
     EXPECT_EQ(settings.values.value(platform::MemorySettingsStore::address("Quillmere", "Veltrano", "Snapshot"),
                                     "absent"),
               "");
-    EXPECT_TRUE(shell.openedAddresses.isEmpty() || shell.openedAddresses == QStringList{"https://veltrano.example/"});
+    EXPECT_TRUE(shell.openedAddresses.isEmpty());
 
     for (const int size : {16, 48}) {
         const QImage icon = form.windowIcon().pixmap(size).toImage();
@@ -134,17 +138,19 @@ TEST(FormLoad, AFailingStepIsReportedWithItsNumberAndStartUpGoesOn)
         QStringList expectedReports;
     } cases[] = {
         {"skin", false, [](StartUpSteps& s) { s.applySkin = [] { throw Failure(5, "skin file damaged"); }; },
-         {errorReportText(FormLoad, 102, "skin file damaged")}},
+         {procedures::errorReportText(FormLoad, 102, "skin file damaged")}},
         {"sample list", false, [](StartUpSteps& s) { s.prepareSampleList = [] { throw Failure(6, ""); }; },
-         {errorReportText(FormLoad, 108, "Overflow"), errorReportText(FormLoad, 124, "Overflow")}},
+         {procedures::errorReportText(FormLoad, 108, "Overflow"),
+          procedures::errorReportText(FormLoad, 124, "Overflow")}},
         {"web visit", false, [](StartUpSteps& s) { s.drawOneToHundred = []() -> int { throw Failure(5, ""); }; },
-         {errorReportText(FormLoad, 108, "Invalid procedure call or argument")}},
+         {procedures::errorReportText(FormLoad, 108, "Invalid procedure call or argument")}},
         {"presentation program check", false,
          [](StartUpSteps& s) { s.checkPowerPointInstalled = [] { throw Failure(429, ""); }; },
-         {errorReportText(FormLoad, 132, "ActiveX component can't create object")}},
+         {procedures::errorReportText(FormLoad, 132, "ActiveX component can't create object")}},
         // A failing read is a failing branch condition: the sample list is prepared each time.
         {"settings store", true, [](StartUpSteps&) {},
-         {errorReportText(FormLoad, 108, "settings unreadable"), errorReportText(FormLoad, 124, "settings unreadable")}},
+         {procedures::errorReportText(FormLoad, 108, "settings unreadable"),
+          procedures::errorReportText(FormLoad, 124, "settings unreadable")}},
     };
     for (const auto& c : cases) {
         QStringList log;
@@ -160,7 +166,7 @@ TEST(FormLoad, AFailingStepIsReportedWithItsNumberAndStartUpGoesOn)
         c.breakStep(steps);
         Form1 form{Services{prompts, shell, settings, automation.registry}};
         form.setStartUpSteps(steps);
-        setApplicationTitle(QString());
+        procedures::setApplicationTitle(QString());
 
         EXPECT_TRUE(form.Form_Load()) << c.what;
         QStringList texts;
@@ -171,7 +177,7 @@ TEST(FormLoad, AFailingStepIsReportedWithItsNumberAndStartUpGoesOn)
         }
         EXPECT_EQ(texts, c.expectedReports) << c.what;
         EXPECT_EQ(form.windowTitle(), "Veltrano") << c.what;
-        EXPECT_EQ(applicationTitle(), "Veltrano") << c.what;
+        EXPECT_EQ(procedures::applicationTitle(), "Veltrano") << c.what;
         EXPECT_EQ(form.ListView1->columnCount(), 1) << c.what;
         EXPECT_EQ(form.ListView1->columnWidth(0), 467) << c.what;
         if (c.settingsFail) {
@@ -210,15 +216,15 @@ TEST_F(FormLoadTest, LoadsTheHandCursorWhenItsFileIsThereAndReportsADamagedOne)
         HandCursorFile file(png);
         ASSERT_TRUE(form.Form_Load());
         EXPECT_TRUE(prompts.asked().empty());
-        form.setMousePointer(CustomPointer);
+        form.setMousePointer(procedures::CustomPointer);
         EXPECT_EQ(form.cursor().shape(), Qt::BitmapCursor);
     }
     {
         HandCursorFile file("not a picture");
         Form1 second{Services{prompts, shell, settings, automation.registry}};
         ASSERT_TRUE(second.Form_Load());
-        EXPECT_EQ(reports(), QStringList{errorReportText(FormLoad, 106, "Invalid picture")});
-        second.setMousePointer(CustomPointer);
+        EXPECT_EQ(reports(), QStringList{procedures::errorReportText(FormLoad, 106, "Invalid picture")});
+        second.setMousePointer(procedures::CustomPointer);
         EXPECT_EQ(second.cursor().shape(), Qt::PointingHandCursor);
         EXPECT_EQ(second.windowTitle(), "Veltrano");
     }
@@ -248,7 +254,7 @@ TEST_F(FormLoadTest, TheHandCursorKeepsTheHotSpotItsFileRecords)
     HandCursorFile file(cursorFile(5, 11));
     ASSERT_TRUE(form.Form_Load());
     EXPECT_TRUE(prompts.asked().empty());
-    form.setMousePointer(CustomPointer);
+    form.setMousePointer(procedures::CustomPointer);
     EXPECT_EQ(form.cursor().shape(), Qt::BitmapCursor);
     EXPECT_EQ(form.cursor().hotSpot(), QPoint(5, 11));
 }

@@ -1,8 +1,8 @@
 #include "app/Form1.h"
-#include "platform/testing/MemorySettingsStore.h"
-#include "platform/testing/RecordingAutomationServer.h"
-#include "platform/testing/RecordingShell.h"
-#include "platform/testing/ScriptedPrompts.h"
+#include "support/MemorySettingsStore.h"
+#include "support/RecordingAutomationServer.h"
+#include "support/RecordingShell.h"
+#include "support/ScriptedPrompts.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -93,7 +93,7 @@ TEST(HoverPointer, TheWindowShowsTheHandOverAButtonAndTheHourglassStays)
     window.moveTo(QPoint(3, 3));
     EXPECT_EQ(form.PushButton7->cursor().shape(), Qt::ArrowCursor);
 
-    form.setMousePointer(BusyPointer);
+    form.setMousePointer(procedures::BusyPointer);
     window.moveTo(window.centreOf(form.PushButton3));
     EXPECT_EQ(form.PushButton3->cursor().shape(), Qt::WaitCursor);
 }

@@ -1,12 +1,12 @@
 // The intake paths as the window runs them: through the buttons, start-up and Qt's drag events.
-#include "app/ApplicationTitle.h"
 #include "app/Form1.h"
 #include "filelist/SampleFiles.h"
-#include "platform/testing/MemorySettingsStore.h"
-#include "platform/testing/RecordingAutomationServer.h"
-#include "platform/testing/RecordingShell.h"
-#include "platform/testing/ScriptedPrompts.h"
-#include "QtPrinting.h"
+#include "procedures/ApplicationTitle.h"
+#include "support/MemorySettingsStore.h"
+#include "support/QtPrinting.h"
+#include "support/RecordingAutomationServer.h"
+#include "support/RecordingShell.h"
+#include "support/ScriptedPrompts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -33,7 +33,7 @@ struct IntakeWiringTest : ::testing::Test {
 
     IntakeWiringTest()
     {
-        setApplicationTitle(QStringLiteral("Veltrano"));
+        procedures::setApplicationTitle(QStringLiteral("Veltrano"));
         QDir(tree.path()).mkpath("Talks/2024");
         for (const char* name : {"Talks/a.pptx", "Talks/2024/b.pptx", "notes.txt"}) {
             QFile file(tree.filePath(name));
@@ -72,7 +72,7 @@ TEST_F(IntakeWiringTest, AddAllFilesInFolderListsTheTreeAndRestoresThePointer)
     form.PushButton6->click();
 
     EXPECT_EQ(listed(), (QStringList{tree.filePath("Talks/a.pptx"), tree.filePath("Talks/2024/b.pptx")}));
-    EXPECT_EQ(form.mousePointer(), DefaultPointer);
+    EXPECT_EQ(form.mousePointer(), procedures::DefaultPointer);
     EXPECT_EQ(form.cursor().shape(), Qt::ArrowCursor);
     EXPECT_TRUE(prompts.messages().empty());
 }
@@ -89,7 +89,7 @@ TEST_F(IntakeWiringTest, TheListTakesDroppedFilesAndFoldersButNotText)
     EXPECT_TRUE(dragAndDrop(files));
     EXPECT_EQ(listed(), (QStringList{tree.filePath("notes.txt"), tree.filePath("Talks/a.pptx"),
                                      tree.filePath("Talks/2024/b.pptx")}));
-    EXPECT_EQ(form.mousePointer(), DefaultPointer);
+    EXPECT_EQ(form.mousePointer(), procedures::DefaultPointer);
     EXPECT_TRUE(prompts.asked().empty());
 }
 

@@ -1,10 +1,10 @@
 #include "BesideProgram.h"
 #include "app/Form1.h"
-#include "platform/testing/MemorySettingsStore.h"
-#include "platform/testing/RecordingAutomationServer.h"
-#include "platform/testing/RecordingShell.h"
-#include "platform/testing/ScriptedPrompts.h"
-#include "QtPrinting.h"
+#include "support/MemorySettingsStore.h"
+#include "support/QtPrinting.h"
+#include "support/RecordingAutomationServer.h"
+#include "support/RecordingShell.h"
+#include "support/ScriptedPrompts.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -166,7 +166,7 @@ TEST(ListGestures, RemoveGesturesTakeTheSelectedEntryUnlessTheWindowIsBusy)
         if (c.selected)
             window.list().selectAt(c.selected);
         if (c.busy)
-            window.form.setMousePointer(BusyPointer);
+            window.form.setMousePointer(procedures::BusyPointer);
         switch (c.gesture) {
         case ClearList: window.form.PushButton1->click(); break;
         case Delete: window.key(Qt::Key_Delete); break;
@@ -179,7 +179,7 @@ TEST(ListGestures, RemoveGesturesTakeTheSelectedEntryUnlessTheWindowIsBusy)
         }
         EXPECT_EQ(window.texts(), c.left) << c.what;
         EXPECT_TRUE(window.prompts.asked().empty()) << c.what;
-        EXPECT_EQ(window.form.mousePointer(), c.busy ? BusyPointer : DefaultPointer) << c.what;
+        EXPECT_EQ(window.form.mousePointer(), c.busy ? procedures::BusyPointer : procedures::DefaultPointer) << c.what;
     }
 }
 
@@ -388,7 +388,7 @@ TEST(ListGestures, TheListShowsTheDragCursorFromTheClickToTheRelease)
     EXPECT_EQ(window.form.listGestures().listPointer(), 1);
     EXPECT_EQ(window.form.ListView1->cursor().shape(), Qt::ArrowCursor);
     // The list shows the window's pointer again, the hourglass of a run included.
-    window.form.setMousePointer(BusyPointer);
+    window.form.setMousePointer(procedures::BusyPointer);
     EXPECT_EQ(window.form.ListView1->cursor().shape(), Qt::WaitCursor);
 }
 
@@ -414,10 +414,10 @@ TEST(ListGestures, TheDragGoesOnWhileTheWindowIsBusy)
 {
     ShownWindow window;
     window.fill(SixFiles);
-    window.form.setMousePointer(BusyPointer);
+    window.form.setMousePointer(procedures::BusyPointer);
     window.drag(1, {2});
     EXPECT_EQ(window.texts().mid(0, 2), (QStringList{"/d/b.pptx", "/d/a.pptx"}));
-    EXPECT_EQ(window.form.mousePointer(), BusyPointer);
+    EXPECT_EQ(window.form.mousePointer(), procedures::BusyPointer);
 }
 
 }  // namespace

@@ -1,13 +1,13 @@
 #include "BesideProgram.h"
-#include "app/ErrorReport.h"
 #include "app/Form1.h"
 #include "app/Skin.h"
 #include "common/Failure.h"
-#include "platform/testing/MemorySettingsStore.h"
-#include "platform/testing/RecordingAutomationServer.h"
-#include "platform/testing/RecordingShell.h"
-#include "platform/testing/ScriptedPrompts.h"
-#include "QtPrinting.h"
+#include "procedures/ErrorReport.h"
+#include "support/MemorySettingsStore.h"
+#include "support/QtPrinting.h"
+#include "support/RecordingAutomationServer.h"
+#include "support/RecordingShell.h"
+#include "support/ScriptedPrompts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -123,8 +123,8 @@ TEST(Skin, StartUpReportsADamagedSkinAt102AndGoesOn)
     const auto shown = window.prompts.messages();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text,
-              errorReportText("in Pivarel2021/08/31.Form1.Form_Load ", 102,
-                              "The skin file " + skinFilePath() + " is not a valid style sheet."));
+              procedures::errorReportText("in Pivarel2021/08/31.Form1.Form_Load ", 102,
+                                     "The skin file " + skinFilePath() + " is not a valid style sheet."));
     EXPECT_EQ(window.form.windowTitle(), "Veltrano");
     EXPECT_EQ(window.form.ListView1->columnCount(), 1);
     EXPECT_EQ(window.form.palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));

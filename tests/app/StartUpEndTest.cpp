@@ -1,10 +1,10 @@
 #include "app/Form1.h"
-#include "app/ProgramEnd.h"
 #include "platform/AutomationRegistry.h"
-#include "platform/testing/MemorySettingsStore.h"
-#include "platform/testing/RecordingShell.h"
-#include "platform/testing/ScriptedPrompts.h"
-#include "QtPrinting.h"
+#include "procedures/ProgramEnd.h"
+#include "support/MemorySettingsStore.h"
+#include "support/QtPrinting.h"
+#include "support/RecordingShell.h"
+#include "support/ScriptedPrompts.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ TEST(StartUpEnd, WithoutThePresentationProgramTheWindowIsNeverShown)
     Form1 form{Services{prompts, shell, settings, automation}};
 
     EXPECT_FALSE(form.Form_Load());
-    EXPECT_TRUE(programEnding());
+    EXPECT_TRUE(procedures::programEnding());
     const auto shown = prompts.messages();
     ASSERT_EQ(shown.size(), 1u) << "only the check's own message, no error report";
     EXPECT_EQ(shown[0].text, "PowerPoint is not installed on this computer. You need to have it installed to use "

@@ -39,7 +39,7 @@ TEST(Interop, LibreOfficeLaysOutRotatedDecksOnTheNewPage)
         const std::string deck = scratch.file(c.name + ".pptx");
         testing::buildDeck(deck, c.recipe);
         const auto rotated = testing::runProgram({VELTRANO_ROTATE_PATH, c.portrait ? "--portrait" : "--landscape", deck});
-        ASSERT_EQ(rotated.exitCode, 0) << rotated.output;
+        ASSERT_EQ(rotated.exitCode, 0) << rotated.out;
         decks.push_back(deck);
     }
     const auto pagesOfDeck = testing::libreOfficePageSizes(scratch, decks);
@@ -67,7 +67,7 @@ TEST(Interop, LibreOfficeDrawsRotatedSmartArtInsideItsFrame)
         const std::string deck = scratch.file(std::string(name) + ".pptx");
         testing::buildDeck(deck, recipe);
         const auto rotated = testing::runProgram({VELTRANO_ROTATE_PATH, "--portrait", deck});
-        ASSERT_EQ(rotated.exitCode, 0) << rotated.output;
+        ASSERT_EQ(rotated.exitCode, 0) << rotated.out;
         decks.push_back(deck);
     }
     const auto pagesOfDeck = testing::libreOfficePageSizes(scratch, decks);

@@ -17,7 +17,7 @@ std::vector<PageSize> pageSizes(const std::string& pdf)
     const ProcessResult info = runProgram({"pdfinfo", "-f", "1", "-l", "100000", pdf});
     static const std::regex size(R"(Page\s+\d+\s+size:\s*([0-9.]+)\s*x\s*([0-9.]+))");
     std::vector<PageSize> pages;
-    for (auto it = std::sregex_iterator(info.output.begin(), info.output.end(), size); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(info.out.begin(), info.out.end(), size); it != std::sregex_iterator(); ++it)
         pages.push_back({std::stod((*it)[1]), std::stod((*it)[2])});
     return pages;
 }
@@ -42,7 +42,7 @@ std::vector<DrawnWord> drawnWords(const std::string& pdf)
     static const std::regex item(R"re(<page |<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*)</word>)re");
     std::vector<DrawnWord> words;
     int page = 0;
-    for (auto it = std::sregex_iterator(listed.output.begin(), listed.output.end(), item); it != std::sregex_iterator(); ++it) {
+    for (auto it = std::sregex_iterator(listed.out.begin(), listed.out.end(), item); it != std::sregex_iterator(); ++it) {
         if (!(*it)[1].matched) {
             ++page;
             continue;
@@ -60,13 +60,13 @@ std::vector<std::vector<PageSize>> libreOfficePageSizes(const ScratchFolder& scr
                                         "--headless", "--convert-to", "pdf", "--outdir", scratch.file("pdf")};
     convert.insert(convert.end(), decks.begin(), decks.end());
     const ProcessResult converted = runProgram(convert);
-    EXPECT_EQ(converted.exitCode, 0) << converted.output;
+    EXPECT_EQ(converted.exitCode, 0) << converted.out;
 
     std::vector<std::vector<PageSize>> result;
     for (const std::string& deck : decks) {
         const std::string pdf = libreOfficePdf(scratch, deck);
         if (!std::filesystem::exists(pdf)) {
-            ADD_FAILURE() << "LibreOffice made no PDF of " << deck << ":\n" << converted.output;
+            ADD_FAILURE() << "LibreOffice made no PDF of " << deck << ":\n" << converted.out;
             result.emplace_back();
             continue;
         }

@@ -87,11 +87,11 @@ TEST(PageSetUp, GivesEveryDeckTheOnScreenSizeInTheChosenOrientation)
             EXPECT_EQ(pageSetup->SlideSize(), 1);
             EXPECT_EQ(pageSetup->FirstSlideNumber(), 1);
             EXPECT_EQ(pageSetup->SlideOrientation(), orientation);
-            EXPECT_EQ(pageSetup->NotesOrientation(), orientation);
+            EXPECT_EQ(pageSetup->NotesOrientation(), portrait) << "notes stay portrait whichever way the slides turn";
             EXPECT_DOUBLE_EQ(pageSetup->SlideWidth(), orientation == portrait ? 540 : 720);
             EXPECT_DOUBLE_EQ(pageSetup->SlideHeight(), orientation == portrait ? 720 : 540);
             const auto sizes = testing::pageSizesOnDisk(deck);
-            EXPECT_EQ(sizes.notesWidth < sizes.notesHeight, orientation == portrait);
+            EXPECT_LT(sizes.notesWidth, sizes.notesHeight);
             EXPECT_EQ(values(deck, "ppt/presentation.xml", "//*[local-name()='sldSz']/@type"),
                       std::vector<std::string> {"screen4x3"});
             testing::expectFaithfulRotation(original, deck);
@@ -713,7 +713,7 @@ TEST(Refusals, EachBadInputFailsClearlyAndLeavesTheFileAsItWas)
          failure::Damaged, false},
         {"protected against changes", deckWith([](DeckRecipe& s) { s.modifyVerifier = true; }), failure::ProtectedAgainstChanges, true},
         {"digitally signed", deckWith([](DeckRecipe& s) { s.signature = true; }), failure::DigitallySigned, true},
-        {"folder", [](const std::string& p) { std::filesystem::create_directory(p); }, failure::FileAccess, false},
+        {"folder", [](const std::string& p) { std::filesystem::create_directory(p); }, failure::PathFileAccessError, false},
         {"missing file", [](const std::string&) {}, failure::FileNotFound, false},
     };
     for (const Refusal& refusal : refusals) {

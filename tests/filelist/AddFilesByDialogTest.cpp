@@ -1,10 +1,10 @@
-#include "app/ApplicationTitle.h"
-#include "app/ErrorReport.h"
-#include "app/ReportLocations.h"
+#include "filelist/AddFilesByDialog.h"
 #include "filelist/AddFilesByDialog.h"
 #include "filelist/FileList.h"
-#include "platform/testing/ScriptedPrompts.h"
-#include "QtPrinting.h"
+#include "procedures/ApplicationTitle.h"
+#include "procedures/ErrorReport.h"
+#include "support/QtPrinting.h"
+#include "support/ScriptedPrompts.h"
 
 #include <QTreeWidget>
 
@@ -17,7 +17,7 @@ const QChar Nul(0);
 
 TEST(AddFilesByDialog, AppendsWhatTheDialogGaveInItsOrder)
 {
-    app::setApplicationTitle(app::ProductTitle);
+    procedures::setApplicationTitle(procedures::ProductTitle);
     const QString tooMany = "You've selected too many files to add.\r\rPlease try adding via the \"Add All\" button.";
     const struct {
         const char* what;
@@ -37,7 +37,7 @@ TEST(AddFilesByDialog, AppendsWhatTheDialogGaveInItsOrder)
          {"/home/u/deck.pptx", "/home/u/deck.pptx"}, {}},
         {"too many files", {"/x.pptx"}, "", 20476, {"/x.pptx"}, {tooMany}},
         {"the dialog fails otherwise", {}, "", 5, {},
-         {app::errorReportText(app::LocationAddFiles, 112, "Invalid procedure call or argument")}},
+         {procedures::errorReportText(filelist::LocationAddFiles, 112, "Invalid procedure call or argument")}},
     };
     for (const auto& c : cases) {
         QTreeWidget widget;

@@ -1,11 +1,11 @@
 #include "filelist/AddFolder.h"
 
-#include "app/ErrorReport.h"
-#include "app/ReportLocations.h"
-#include "common/Failure.h"
-#include "platform/testing/ScriptedPrompts.h"
 #include "MadeTree.h"
-#include "QtPrinting.h"
+#include "common/Failure.h"
+#include "filelist/AddFolder.h"
+#include "procedures/ErrorReport.h"
+#include "support/QtPrinting.h"
+#include "support/ScriptedPrompts.h"
 
 #include <QMap>
 
@@ -198,7 +198,7 @@ TEST(FolderWalk, AFailureInsideIsReportedWithItsStatementAndTheWalkGoesOnAsIfThe
     EXPECT_EQ(walked("R/", prompts, fileSystem), (FolderList{"R/", "R/A/", "R/B/", "R/A/deep/"}));
     const auto reports = prompts.messages();
     ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(reports[0].text, app::errorReportText(app::LocationFolderWalk, 108, "Path/File access error"));
+    EXPECT_EQ(reports[0].text, procedures::errorReportText(filelist::LocationFolderWalk, 108, "Path/File access error"));
     EXPECT_EQ(reports[0].style, 48);
 }
 

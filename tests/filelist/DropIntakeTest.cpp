@@ -1,9 +1,9 @@
 #include "filelist/DropIntake.h"
 #include "filelist/StartArguments.h"
 
-#include "platform/testing/ScriptedPrompts.h"
 #include "MadeTree.h"
-#include "QtPrinting.h"
+#include "support/QtPrinting.h"
+#include "support/ScriptedPrompts.h"
 
 #include <QDir>
 #include <QMimeData>

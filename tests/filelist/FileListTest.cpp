@@ -1,6 +1,6 @@
-#include "filelist/FileList.h"
 #include "common/Failure.h"
-#include "QtPrinting.h"
+#include "filelist/FileList.h"
+#include "support/QtPrinting.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>

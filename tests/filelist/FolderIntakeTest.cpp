@@ -1,14 +1,14 @@
 #include "filelist/AddFolderIntake.h"
 
-#include "app/ApplicationTitle.h"
-#include "app/ErrorReport.h"
-#include "app/ReportLocations.h"
-#include "common/Failure.h"
-#include "platform/IniSettingsStore.h"
-#include "platform/testing/MemorySettingsStore.h"
-#include "platform/testing/ScriptedPrompts.h"
 #include "MadeTree.h"
-#include "QtPrinting.h"
+#include "common/Failure.h"
+#include "filelist/AddFolderIntake.h"
+#include "platform/implementations/IniSettingsStore.h"
+#include "procedures/ApplicationTitle.h"
+#include "procedures/ErrorReport.h"
+#include "support/MemorySettingsStore.h"
+#include "support/QtPrinting.h"
+#include "support/ScriptedPrompts.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ struct FolderIntakeTest : ::testing::Test {
 
     FolderIntakeTest()
     {
-        app::setApplicationTitle(QStringLiteral("Veltrano"));
+        procedures::setApplicationTitle(QStringLiteral("Veltrano"));
         tree.folder("R/sub/deep");
         tree.folder("R/other");
         tree.folder("R/folder.ppt");
@@ -178,7 +178,7 @@ TEST_F(FolderIntakeTest, AFailingSettingIsReportedWithItsStatementAndTheFilesAre
 
     const auto reports = prompts.messages();
     ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(reports[0].text, app::errorReportText(app::LocationAddFolder, 334, "Path/File access error"));
+    EXPECT_EQ(reports[0].text, procedures::errorReportText(filelist::LocationAddFolder, 334, "Path/File access error"));
     EXPECT_EQ(list.texts(), paths({"R/c.pptx"}));
     EXPECT_EQ(pointers, (QList<int>{11, 0}));
 }

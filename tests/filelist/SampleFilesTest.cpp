@@ -1,14 +1,14 @@
 #include "filelist/SampleFiles.h"
 
-#include "app/ApplicationTitle.h"
-#include "app/ErrorReport.h"
-#include "app/ReportLocations.h"
-#include "common/Failure.h"
-#include "platform/testing/MemorySettingsStore.h"
-#include "platform/testing/RecordingShell.h"
-#include "platform/testing/ScriptedPrompts.h"
 #include "MadeTree.h"
-#include "QtPrinting.h"
+#include "common/Failure.h"
+#include "filelist/SampleFiles.h"
+#include "procedures/ApplicationTitle.h"
+#include "procedures/ErrorReport.h"
+#include "support/MemorySettingsStore.h"
+#include "support/QtPrinting.h"
+#include "support/RecordingShell.h"
+#include "support/ScriptedPrompts.h"
 
 #include <gtest/gtest.h>
 
@@ -99,7 +99,7 @@ struct SampleFilesTest : ::testing::Test {
 
     SampleFilesTest()
     {
-        app::setApplicationTitle(QStringLiteral("Veltrano"));
+        procedures::setApplicationTitle(QStringLiteral("Veltrano"));
         program.folder("Samples/More");
         program.files({"Samples/Wide.pptx", "Samples/classic.pptx", "Samples/.hidden.odp", "Samples/More/deeper.pptx",
                        "veltrano"});
@@ -168,7 +168,7 @@ TEST_F(SampleFilesTest, TheButtonReportsAFailureAt100AndAsksNothingMore)
 
     const auto shown = prompts.messages();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, app::errorReportText(app::LocationLoadSamples, 100, "Overflow"));
+    EXPECT_EQ(shown[0].text, procedures::errorReportText(filelist::LocationLoadSamples, 100, "Overflow"));
     EXPECT_EQ(shown[0].style, 48);
 }
 

@@ -1,7 +1,7 @@
 #include "filelist/UserSamples.h"
 
 #include "MadeTree.h"
-#include "QtPrinting.h"
+#include "support/QtPrinting.h"
 
 #include <QDir>
 #include <QFile>

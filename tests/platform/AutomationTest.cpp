@@ -1,8 +1,8 @@
 #include "platform/AutomationRegistry.h"
-#include "platform/testing/RecordingAutomationServer.h"
+#include "support/RecordingAutomationServer.h"
 
 #include "FailureNumber.h"
-#include "QStringPrinter.h"
+#include "support/QtPrinting.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "QStringPrinter.h"
+#include "support/QtPrinting.h"
 
 #include <gtest/gtest.h>
 

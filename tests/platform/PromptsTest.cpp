@@ -1,6 +1,6 @@
-#include "platform/PromptConversions.h"
-#include "platform/QtPrompts.h"
-#include "platform/testing/ModalAnswers.h"
+#include "platform/implementations/PromptConversions.h"
+#include "platform/implementations/QtPrompts.h"
+#include "support/ModalAnswers.h"
 
 #include "FailureNumber.h"
 
@@ -17,7 +17,7 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 
-#include "QStringPrinter.h"
+#include "support/QtPrinting.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/IniSettingsStore.h"
+#include "platform/implementations/IniSettingsStore.h"
 
 #include "common/Failure.h"
 
@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "QStringPrinter.h"
+#include "support/QtPrinting.h"
 
 #include <gtest/gtest.h>
 

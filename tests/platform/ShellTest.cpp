@@ -1,4 +1,4 @@
-#include "platform/DesktopShell.h"
+#include "platform/implementations/DesktopShell.h"
 
 #include "common/Failure.h"
 

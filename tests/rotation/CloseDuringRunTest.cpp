@@ -3,8 +3,8 @@
 #include "EngineWindow.h"
 #include "Scratch.h"
 
-#include "app/ProgramEnd.h"
-#include "platform/testing/ScriptedPrompts.h"
+#include "procedures/ProgramEnd.h"
+#include "support/ScriptedPrompts.h"
 
 #include <QRadioButton>
 #include <QWidget>
@@ -37,9 +37,9 @@ TEST(CloseDuringRun, FinishedFilesStaySavedAndTheRestAreLeftAsTheyWere)
             QMetaObject::invokeMethod(&window.form, &QWidget::close, Qt::QueuedConnection);
     });
 
-    app::runEventProcedure(prompts, [&] { window.form.PushButton7_Click(); });
+    procedures::runEventProcedure(prompts, [&] { window.form.PushButton7_Click(); });
 
-    EXPECT_TRUE(app::programEnding());
+    EXPECT_TRUE(procedures::programEnding());
     EXPECT_TRUE(prompts.asked().empty()) << "no report and no Done.";
     EXPECT_EQ(engine::testing::pageSizesOnDisk(folder.file("one.pptx")).slideWidth, 6858000);
     EXPECT_EQ(readFile(folder.file("two.pptx")), two);

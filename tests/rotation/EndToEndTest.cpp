@@ -1,15 +1,15 @@
 #include "DeckBuilder.h"
 #include "DeckChecks.h"
 #include "EngineWindow.h"
-#include "QtPrinting.h"
 #include "Scratch.h"
+#include "support/QtPrinting.h"
 
-#include "app/ErrorReport.h"
 #include "filelist/UserSamples.h"
-#include "app/ReportLocations.h"
-#include "platform/QtPrompts.h"
-#include "platform/testing/ModalAnswers.h"
-#include "platform/testing/ScriptedPrompts.h"
+#include "platform/implementations/QtPrompts.h"
+#include "procedures/ErrorReport.h"
+#include "rotation/BatchRotationRun.h"
+#include "support/ModalAnswers.h"
+#include "support/ScriptedPrompts.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -107,7 +107,7 @@ TEST(EndToEnd, FilesTheEngineRefusesAreReportedAndLeftByteForByteAsTheyWere)
         for (int step = 0; step < 10; ++step) {
             const QString& report = messages[file * 10 + step].text;
             EXPECT_TRUE(report.contains(QStringLiteral("at line %1").arg(120 + 2 * step))) << report.toStdString();
-            EXPECT_TRUE(report.contains(app::LocationStartRotating));
+            EXPECT_TRUE(report.contains(rotation::LocationStartRotating));
         }
     }
     EXPECT_TRUE(messages[0].text.contains("notes.txt")) << messages[0].text.toStdString();

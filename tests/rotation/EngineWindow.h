@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/ApplicationTitle.h"
 #include "app/Form1.h"
 #include "platform/AutomationRegistry.h"
-#include "platform/EngineAutomationServer.h"
-#include "platform/testing/MemorySettingsStore.h"
-#include "platform/testing/RecordingShell.h"
+#include "platform/implementations/EngineAutomationServer.h"
+#include "procedures/ApplicationTitle.h"
+#include "support/MemorySettingsStore.h"
+#include "support/RecordingShell.h"
 
 #include <QObject>
 #include <QPair>
@@ -20,7 +20,7 @@ namespace veltrano::rotation::testing {
 struct EngineWindow {
     explicit EngineWindow(platform::Prompts& prompts) : form{app::Services{prompts, shell, settings, automation}}
     {
-        app::setApplicationTitle(app::ProductTitle);
+        procedures::setApplicationTitle(procedures::ProductTitle);
         automation.registerServer(platform::PowerPointIdentifier, std::make_shared<platform::EngineAutomationServer>());
         // A new value is set just before the text; the pause after them is when the window shows both.
         QObject::connect(form.ProgressBar1, &QProgressBar::valueChanged, &form, [this] {

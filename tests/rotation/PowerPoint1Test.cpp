@@ -1,10 +1,10 @@
-#include "app/ApplicationTitle.h"
 #include "common/Failure.h"
-#include "platform/testing/RecordingAutomationServer.h"
-#include "platform/testing/ScriptedPrompts.h"
+#include "procedures/ApplicationTitle.h"
 #include "rotation/PowerPoint1.h"
+#include "support/RecordingAutomationServer.h"
+#include "support/ScriptedPrompts.h"
 
-#include "QtPrinting.h"
+#include "support/QtPrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,7 @@ TEST(PowerPointRunning, OnlyARunningInstanceWithTheRegisteredServersNameCounts)
 
 TEST(PowerPointRunning, TheWarningAsksOnceAndOnlyYesLetsTheRunStart)
 {
-    app::setApplicationTitle(app::ProductTitle);
+    procedures::setApplicationTitle(procedures::ProductTitle);
     const QString text = QString::fromLatin1(
         "PowerPoint may be open. It is recommended that you close PowerPoint first.\r"
         "Use Ctrl+Alt+Del > Task Manager > POWERPNT.EXE if necessary.\r\n\r\nWould you like to proceed anyway?");

@@ -1,15 +1,14 @@
 #pragma once
 
+#include "Process.h"
+
 #include <string>
 #include <vector>
 
 namespace veltrano::rotate::testing {
 
-struct ToolRun {
-    int exitCode = -1;  // -1 when the program could not be started or was killed
-    std::string out;    // standard output
-    std::string err;    // standard error (as the terminal received it when it was one)
-};
+// Standard output and standard error apart.
+using ToolRun = engine::testing::ProcessResult;
 
 struct ToolRunSettings {
     bool errorsOnTerminal = false;   // standard error is a pseudo-terminal

@@ -1,7 +1,7 @@
 #include "FileCollection.h"
 
-#include "Extensions.h"
 #include "engine/EngineFailure.h"
+#include "engine/FormatDetection.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -35,7 +35,9 @@ Failure unreadableFolder(int err, const std::string& folder)
     std::string reason = std::strerror(err);
     if (!reason.empty())
         reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
-    const int number = err == EACCES || err == EPERM ? engine::failure::PermissionDenied : engine::failure::FileAccess;
+    // One of three errno mappings: a folder named by the user was there a moment ago, so only a
+    // refusal (70) is told apart; the reason itself is in the text.
+    const int number = err == EACCES || err == EPERM ? failure::PermissionDenied : failure::PathFileAccessError;
     return Failure(number, "The folder " + engine::quoted(folder) + " cannot be read (" + reason
                                + "); the files in it were not worked on.");
 }
@@ -56,7 +58,7 @@ public:
         } else if (rules_.recursive) {
             walk(path, status);
         } else {
-            entries_.push_back({path, Failure(engine::failure::FileAccess,
+            entries_.push_back({path, Failure(failure::PathFileAccessError,
                                               engine::quoted(path) + " is a folder; add -r (--recursive) to work on "
                                                                      "the presentations in it.")});
         }
@@ -89,14 +91,14 @@ private:
             struct stat target = own;
             if (S_ISLNK(own.st_mode) && ::stat(path.c_str(), &target) != 0) {
                 // A broken link named like a presentation is reported; the engine says why.
-                if (hasPresentationExtension(name))
+                if (engine::hasPresentationExtension(name))
                     entries_.push_back({path, std::nullopt});
                 continue;
             }
             if (S_ISDIR(target.st_mode)) {
                 if (!S_ISLNK(own.st_mode) || rules_.followLinks)
                     walk(path, target);
-            } else if (S_ISREG(target.st_mode) && hasPresentationExtension(name)) {
+            } else if (S_ISREG(target.st_mode) && engine::hasPresentationExtension(name)) {
                 addFile(path, target);
             }
         }

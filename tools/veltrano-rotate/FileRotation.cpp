@@ -1,12 +1,12 @@
 #include "FileRotation.h"
 
+#include "common/CurrentFailure.h"
 #include "engine/Application.h"
 #include "engine/EngineFailure.h"
 #include "engine/PageSetup.h"
 
 #include <exception>
 #include <functional>
-#include <new>
 
 namespace veltrano::rotate {
 
@@ -14,7 +14,7 @@ using engine::PageSetup;
 
 Outcome outcomeOf(const Failure& failure)
 {
-    namespace f = engine::failure;
+    namespace f = failure;
     switch (failure.number()) {
     case f::NotAPresentation:
     case f::UnsupportedFormat:
@@ -49,16 +49,23 @@ public:
             action();
         } catch (const Failure& failure) {
             keep(failure);
-        } catch (const std::bad_alloc&) {
-            keep(Failure(7, "The file " + engine::quoted(path_) + " needs more memory than is available."));
-        } catch (const std::exception& error) {
-            keep(Failure(51, "The file " + engine::quoted(path_) + " could not be handled: " + error.what()));
+        } catch (const std::exception&) {
+            keep(namingTheFile(failureOfCurrentException()));
         }
     }
 
     const std::optional<Failure>& failure() const { return failure_; }
 
 private:
+    // An exception that is no Failure says nothing of the file it happened to.
+    Failure namingTheFile(const Failure& unexpected) const
+    {
+        const std::string file = "The file " + engine::quoted(path_);
+        if (unexpected.number() == failure::OutOfMemory)
+            return Failure(unexpected.number(), file + " needs more memory than is available.");
+        return Failure(unexpected.number(), file + " could not be handled: " + unexpected.description());
+    }
+
     void keep(const Failure& failure)
     {
         if (!failure_)
@@ -88,11 +95,7 @@ FileResult rotateFile(const std::string& path, const engine::PageSize& slideSize
         steps.run([&] {
             const std::shared_ptr<PageSetup> pageSetup = presentation->PageSetup();
             result.before = stateOf(*pageSetup);
-            pageSetup->setSlideSize(slideSize);
-            pageSetup->FirstSlideNumber(1);
-            pageSetup->SlideOrientation(slideOrientation);
-            // Notes stay portrait whichever way the slides turn, as in the window's run.
-            pageSetup->NotesOrientation(PageSetup::msoOrientationVertical);
+            engine::applyRunPageSetup(*pageSetup, slideOrientation, slideSize);
             // Read before Save: reading after it would open the saved file again.
             result.after = stateOf(*pageSetup);
             const auto preview = presentation->previewSave();

@@ -1,6 +1,6 @@
 #include "Options.h"
 
-#include "Extensions.h"
+#include "engine/FormatDetection.h"
 
 #include <getopt.h>
 #include <sched.h>
@@ -62,9 +62,9 @@ constexpr const char* afterExtensions =
 std::string helpText()
 {
     std::string text = std::string(usageLine) + beforeExtensions;
-    const auto& extensions = presentationExtensions();
+    const auto extensions = engine::presentationExtensions();
     for (std::size_t i = 0; i < extensions.size(); ++i)
-        text += (i == 0 ? " ." : i + 1 == extensions.size() ? " or ." : ", .") + extensions[i];
+        text += (i == 0 ? " ." : i + 1 == extensions.size() ? " or ." : ", .") + std::string(extensions[i].extension);
     return text + afterExtensions;
 }
 

@@ -264,7 +264,7 @@ void AtomicWriter::removeTemporaryName()
 void AtomicWriter::commit()
 {
     if (fd_ < 0)
-        throw Failure(failure::FileAccess, "The file " + quoted(original_.path()) + " cannot be written.");
+        throw Failure(failure::PathFileAccessError, "The file " + quoted(original_.path()) + " cannot be written.");
     flush();
     // Permissions as they are now: someone may have changed them since the deck was opened. Set
     // before the fsync, so that it puts them on disk with the content.

@@ -55,11 +55,11 @@ SourceFile::SourceFile(const std::string& path) : path_(path)
     }
     if (S_ISDIR(status_.st_mode)) {
         ::close(fd_);
-        throw Failure(failure::FileAccess, "The file " + quoted(path) + " cannot be opened: it is a folder.");
+        throw Failure(failure::PathFileAccessError, "The file " + quoted(path) + " cannot be opened: it is a folder.");
     }
     if (!S_ISREG(status_.st_mode)) {
         ::close(fd_);
-        throw Failure(failure::FileAccess,
+        throw Failure(failure::PathFileAccessError,
                       "The file " + quoted(path) + " cannot be opened: it is not a regular file.");
     }
 }

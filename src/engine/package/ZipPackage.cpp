@@ -193,7 +193,7 @@ void ZipPackage::openArchive()
     zip_source_t* source = zip_source_function_create(sourceCallback, context_.get(), &error);
     if (source == nullptr) {
         zip_error_fini(&error);
-        throw Failure(failure::FileAccess, "The file " + quoted(file_->path()) + " cannot be opened: out of memory.");
+        throw Failure(failure::PathFileAccessError, "The file " + quoted(file_->path()) + " cannot be opened: out of memory.");
     }
     archive_ = zip_open_from_source(source, 0, &error);
     if (archive_ == nullptr) {
@@ -490,7 +490,7 @@ void ZipPackage::save(Replacements& replacements, std::unique_ptr<ZipRewrite> be
         }
         if (failure)
             std::rethrow_exception(failure);
-        throw Failure(failure::FileAccess,
+        throw Failure(failure::PathFileAccessError,
                       "The file " + quoted(file_->path()) + " cannot be written: " + message + ".");
     }
     archive_ = nullptr;

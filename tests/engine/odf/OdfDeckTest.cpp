@@ -135,7 +135,9 @@ TEST(OdfPageSetup, WritesTheOnScreenSizeInTheFilesOwnUnitAndTurnsTheHandoutWithT
         {"centimetres to portrait", OdfDeckRecipe {}, portrait, {"19.05cm", "25.4cm", "portrait"},
          {"21cm", "29.7cm", "portrait"}, {"29.7cm", "21cm", "landscape"}},
         {"centimetres to landscape", OdfDeckRecipe {}, landscape, {"25.4cm", "19.05cm", "landscape"},
-         {"29.7cm", "21cm", "landscape"}, {"29.7cm", "21cm", "landscape"}},
+         {"21cm", "29.7cm", "portrait"}, {"29.7cm", "21cm", "landscape"}},
+        {"landscape notes to landscape", landscapeNotes(), landscape, {"25.4cm", "19.05cm", "landscape"},
+         {"21cm", "29.7cm", "portrait"}, {"21cm", "29.7cm", "portrait"}},
         {"inches to portrait", testing::inchDeck(), portrait, {"7.5in", "10in", "portrait"}, {"8.5in", "11in", "portrait"},
          {"11in", "8.5in", "landscape"}},
         {"landscape notes to portrait", landscapeNotes(), portrait, {"19.05cm", "25.4cm", "portrait"},
@@ -168,7 +170,7 @@ TEST(OdfPageSetup, WritesTheOnScreenSizeInTheFilesOwnUnitAndTurnsTheHandoutWithT
         const auto pageSetup = application.Presentations().Open(deck)->PageSetup();
         EXPECT_EQ(pageSetup->SlideSize(), 1);
         EXPECT_DOUBLE_EQ(pageSetup->SlideWidth(), c.orientation == portrait ? 540 : 720);
-        EXPECT_EQ(pageSetup->NotesOrientation(), c.orientation);
+        EXPECT_EQ(pageSetup->NotesOrientation(), portrait) << "notes stay portrait whichever way the slides turn";
         EXPECT_EQ(scratch.names().size(), 1u) << "a temporary file was left";
     }
 }
@@ -284,8 +286,6 @@ double points(const pugi::xml_document& document, const char* style, const char*
     return std::nan("");
 }
 
-// To landscape both pages change, by different factors: the slides by 25.4/28, the notes by
-// 21/29.7. Each style follows the pages that use it.
 // The space between two spans is a word break, text:s counts spaces, a comment and a CDATA
 // section are the author's: a rewrite keeps every one of them. A page layout copied for the notes
 // makes the styles be written from the tree, which keeps them all the same.
@@ -338,12 +338,14 @@ TEST(OdfContent, RewrittenPartsKeepEveryCharacter)
     }
 }
 
+// Landscape notes and slides to landscape: both pages change, by different factors, the slides by
+// 25.4/28, the notes (turned portrait) by 21/29.7. Each style follows the pages that use it.
 TEST(OdfContent, StylesScaleWithThePagesThatUseThem)
 {
     for (const bool flat : {false, true}) {
         SCOPED_TRACE(flat ? "flat file" : "package");
         ScratchFolder scratch;
-        OdfDeckRecipe recipe;
+        OdfDeckRecipe recipe = landscapeNotes();
         recipe.flat = flat;
         const std::string deck = scratch.file(flat ? "deck.fodp" : "deck.odp");
         testing::buildOdfDeck(deck, recipe);

@@ -42,7 +42,7 @@ TEST(OdfInterop, LibreOfficeLaysOutRotatedDecksOnTheNewPage)
         const std::string deck = scratch.file(c.name + (c.recipe.flat ? ".fodp" : ".odp"));
         testing::buildOdfDeck(deck, c.recipe);
         const auto rotated = testing::runProgram({VELTRANO_ROTATE_PATH, c.portrait ? "--portrait" : "--landscape", deck});
-        ASSERT_EQ(rotated.exitCode, 0) << rotated.output;
+        ASSERT_EQ(rotated.exitCode, 0) << rotated.out;
         decks.push_back(deck);
     }
     const auto pagesOfDeck = testing::libreOfficePageSizes(scratch, decks);

@@ -206,6 +206,7 @@ TEST(PptDeck, RotationChangesOnlyThePageSetUpAndTheMappedFieldsInPlace)
     const Case cases[] = {{"4:3 to portrait", PptRecipe {}, portrait, 4320, 5760},
                           {"16:9 to portrait", testing::widescreenPpt(3), portrait, 4320, 5760},
                           {"portrait to landscape", tall, landscape, 5760, 4320},
+                          {"landscape notes, slides to landscape", notesLandscape, landscape, 5760, 4320},
                           {"document stream in the mini stream", smallStream, portrait, 4320, 5760},
                           {"fast-saved: the live copies change", fastSaved, portrait, 4320, 5760},
                           {"notes turn too", notesLandscape, portrait, 4320, 5760},
@@ -223,7 +224,7 @@ TEST(PptDeck, RotationChangesOnlyThePageSetUpAndTheMappedFieldsInPlace)
         const OnDisk now(deck, built);
         EXPECT_EQ(now.slideWidth(), c.width);
         EXPECT_EQ(now.slideHeight(), c.height);
-        EXPECT_EQ(now.notesWidth() < now.notesHeight(), c.orientation == portrait);
+        EXPECT_LT(now.notesWidth(), now.notesHeight()) << "notes stay portrait whichever way the slides turn";
         EXPECT_EQ(now.slideSizeType(), 0);
         EXPECT_EQ(now.firstSlideNumber(), 1);
         expectMappedInPlace(original, deck, built);

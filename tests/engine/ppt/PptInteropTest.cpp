@@ -47,7 +47,7 @@ TEST(PptInterop, LibreOfficeLaysOutRotatedDecksOnTheNewPage)
         testing::buildPptDeck(deck, c.recipe);
         const auto rotated =
             testing::runProgram({VELTRANO_ROTATE_PATH, c.portrait ? "--portrait" : "--landscape", deck});
-        ASSERT_EQ(rotated.exitCode, 0) << rotated.output;
+        ASSERT_EQ(rotated.exitCode, 0) << rotated.out;
         decks.push_back(deck);
     }
     const auto pagesOfDeck = testing::libreOfficePageSizes(scratch, decks);
