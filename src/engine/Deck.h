@@ -34,6 +34,10 @@ public:
 
     virtual PageLayout layout() const = 0;
 
+    // `wanted` as `layout()` would read it once saved: sizes rounded to what the file's fields
+    // hold, the size kind to one the format can name. Saves are asked for layouts made so.
+    virtual PageLayout asStored(const PageLayout& wanted) const { return wanted; }
+
     // The failure Save reports when this deck must not be changed (protected by a password,
     // signed), or nothing.
     virtual std::optional<Failure> whyUnchangeable() const = 0;

@@ -1,6 +1,7 @@
 #include "engine/PageSetup.h"
 
 #include "engine/EngineFailure.h"
+#include "engine/SlideSizes.h"
 
 #include <utility>
 
@@ -45,10 +46,18 @@ void PageSetup::SlideSize(int value)
     if (value != ppSlideSizeOnScreen)
         throw Failure(failure::InvalidArgument,
                       "SlideSize " + std::to_string(value) + " is not supported; use 1 (on-screen show, 4:3).");
+    setSlideSize(onScreenShow);
+}
+
+void PageSetup::setSlideSize(const PageSize& size)
+{
+    requireOpen_();
+    if (size.width <= 0 || size.height <= 0)
+        throw Failure(failure::InvalidArgument, "A slide size must be positive.");
     const int orientation = orientationOf(layout_.slide);
-    layout_.slide = onScreenShow;
+    layout_.slide = size;
     orient(layout_.slide, orientation, "SlideOrientation");
-    layout_.slideSizeKind = ppSlideSizeOnScreen;
+    layout_.slideSizeKind = kindOfSlideSize(size);
 }
 
 int PageSetup::FirstSlideNumber() const
@@ -102,9 +111,12 @@ double PageSetup::SlideHeight() const
     return static_cast<double>(layout_.slide.height) / emuPerPoint;
 }
 
-void applyRunPageSetup(PageSetup& pageSetup, int slideOrientation)
+void applyRunPageSetup(PageSetup& pageSetup, int slideOrientation, const PageSize& slideSize)
 {
-    pageSetup.SlideSize(OnScreenSlideSize);
+    if (kindOfSlideSize(slideSize) == OnScreenSlideSize)
+        pageSetup.SlideSize(OnScreenSlideSize);
+    else
+        pageSetup.setSlideSize(slideSize);
     pageSetup.FirstSlideNumber(RunFirstSlideNumber);
     pageSetup.SlideOrientation(slideOrientation);
     pageSetup.NotesOrientation(RunNotesOrientation);

@@ -21,6 +21,9 @@ public:
     int SlideSize() const;
     // 1 (on-screen show): 10 in by 7.5 in, in the current orientation.
     void SlideSize(int value);
+    // Not an automation member: any page (EMU, either way round; see SlideSizes.h), in the
+    // current orientation. SlideSize then reads the value that names exactly that size, else 7.
+    void setSlideSize(const PageSize& size);
 
     int FirstSlideNumber() const;
     void FirstSlideNumber(int value);
@@ -40,8 +43,9 @@ private:
     std::function<void()> requireOpen_;
 };
 
-// Writes the page set-up of a run in the order the window's run writes it: on-screen size, first
-// slide number, the slides in slideOrientation, the notes portrait.
-void applyRunPageSetup(PageSetup& pageSetup, int slideOrientation);
+// Writes the page set-up of a run in the order the window's run writes it: on-screen size (or
+// `slideSize`, any page either way round; 4:3 is written as SlideSize 1), first slide number, the
+// slides in slideOrientation, the notes portrait.
+void applyRunPageSetup(PageSetup& pageSetup, int slideOrientation, const PageSize& slideSize = {9144000, 6858000});
 
 }  // namespace veltrano::engine

@@ -56,12 +56,13 @@ std::shared_ptr<PageSetup> Presentation::PageSetup()
 void Presentation::Save()
 {
     Deck& current = deck();
-    if (pending_ == current.layout())
+    const PageLayout wanted = current.asStored(pending_);
+    if (wanted == current.layout())
         return;
     if (auto refusal = refusalBeforeWriting(current))
         throw *refusal;
     try {
-        current.save(pending_);
+        current.save(wanted);
     } catch (...) {
         // The deck may have mapped its content in memory before the failure; the next attempt
         // starts again from the file, which is as it was, so nothing is mapped twice.
@@ -88,7 +89,7 @@ std::optional<Failure> Presentation::refusalBeforeWriting(const Deck& current) c
 Presentation::SavePreview Presentation::previewSave()
 {
     Deck& current = deck();
-    if (pending_ == current.layout())
+    if (current.asStored(pending_) == current.layout())
         return {};
     if (auto refusal = refusalBeforeWriting(current))
         return {true, refusal};

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -150,6 +151,49 @@ TEST(Corpus, RewrittenPartsKeepEveryCharacterEitherWay)
     std::cout << decks << " re-orientations rewrote " << total.partsCompared << " XML parts, "
               << total.byteIdentical << " of them byte for byte as before outside attribute values\n";
     EXPECT_GT(total.partsCompared, 0);
+}
+
+// Turned portrait 4:3 and back to its own page, every deck the engine changes is the deck it
+// was, within rounding: the page record takes it back from the page it had. A .ppt has no record.
+TEST(Corpus, EveryDeckTurnedPortraitAndBackIsRestored)
+{
+    const fs::path corpus = VELTRANO_CORPUS_DIR;
+    if (!fs::is_directory(corpus))
+        GTEST_SKIP() << "no corpus at " << corpus;
+    int restored = 0;
+    for (const fs::path& original : corpusFiles(corpus)) {
+        if (!isOoxmlName(original) && !isOdfName(original))
+            continue;
+        SCOPED_TRACE(fs::relative(original, corpus).string());
+        testing::ScratchFolder scratch;
+        const std::string deck = scratch.file(original.filename().string());
+        fs::copy_file(original, deck);
+        ::chmod(deck.c_str(), 0644);
+        double shrink = 1;  // a poster on a 4:3 page loses the precision of its text sizes there
+        try {
+            Application application;
+            const auto before = application.Presentations().Open(deck);
+            const PageSize page {std::llround(before->PageSetup()->SlideWidth() * 12700),
+                                 std::llround(before->PageSetup()->SlideHeight() * 12700)};
+            const int slideOrientation = before->PageSetup()->SlideOrientation();
+            const int notesOrientation = before->PageSetup()->NotesOrientation();
+            before->Close();
+            shrink = std::min(6858000.0 / static_cast<double>(page.width), 9144000.0 / static_cast<double>(page.height));
+            testing::rotateLikeTheBatchRun(deck, PageSetup::msoOrientationVertical);
+            const auto presentation = application.Presentations().Open(deck);
+            const auto pageSetup = presentation->PageSetup();
+            pageSetup->setSlideSize(page);
+            pageSetup->SlideOrientation(slideOrientation);
+            pageSetup->NotesOrientation(notesOrientation);
+            presentation->Save();
+        } catch (const Failure&) {
+            continue;  // refused untouched, as the first test checks
+        }
+        testing::expectRestored(original.string(), deck, shrink);
+        ++restored;
+    }
+    std::cout << restored << " decks turned portrait and back\n";
+    EXPECT_GT(restored, 0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <cmath>
 #include <regex>
 #include <set>
 
@@ -72,9 +73,83 @@ std::string where(const pugi::xml_node& node)
     return path;
 }
 
+// The engine's page record: an extension of its own in presentation.xml (with the extension list
+// around it where there was none), or a set of its own in ODF settings (with office:settings
+// around it where there were none), and nothing else inside.
+bool isPageRecord(const pugi::xml_node& node)
+{
+    const std::string_view name = localName(node.name());
+    const auto onlyRecords = [](const pugi::xml_node& parent) {
+        bool any = false;
+        for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
+            if (child.type() == pugi::node_element && !isPageRecord(child))
+                return false;
+            any = any || child.type() == pugi::node_element;
+        }
+        return any;
+    };
+    if (name == "ext") {
+        const pugi::xml_node record = node.first_child();
+        return std::string_view(node.attribute("uri").value()) == "{489C72DC-BB09-4A06-8625-CF69AF8F715C}"
+            && !node.first_child().next_sibling() && localName(record.name()) == "pageRecord"
+            && std::string_view(record.attribute("xmlns:vr").value()) == "https://veltrano.example/2025/page-record";
+    }
+    if (name == "config-item-set") {
+        if (std::string_view(node.attribute("config:name").value()) != "veltrano:page-record")
+            return false;
+        int items = 0;
+        for (pugi::xml_node item = node.first_child(); item; item = item.next_sibling())
+            items += localName(item.name()) == "config-item" && std::string_view(item.attribute("config:type").value()) == "long";
+        return items == 8;
+    }
+    return (name == "extLst" || name == "settings") && onlyRecords(node);
+}
+
+// Within how much a number written in `unit` (in attribute `attribute` of `element`) comes back.
+double roundingOf(std::string_view element, std::string_view attribute, std::string_view unit)
+{
+    if (unit == "pt")
+        return 0.01;
+    if (unit == "cm")
+        return 0.002;
+    if (unit == "mm")
+        return 0.02;
+    if (unit == "in")
+        return 0.002 / 2.54;
+    if (!unit.empty())
+        return 0;
+    const bool hundredths = attribute == "sz" || attribute == "spc" || attribute == "kern" || element == "spcPts";
+    return hundredths ? 1 : 2;
+}
+
+// Whether two values are the same text with numbers that differ by no more than rounding. A whole
+// number written at `shrink` of its size (below a half) lost up to half a unit there, which comes
+// back as 0.5 / shrink.
+bool sameWithinRounding(std::string_view element, std::string_view attribute, const std::string& before,
+                        const std::string& after, double shrink)
+{
+    static const std::regex number(R"(([-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?)(cm|mm|in|pt|pc|px|%)?)");
+    std::sregex_iterator b(before.begin(), before.end(), number), a(after.begin(), after.end(), number), end;
+    std::size_t bAt = 0, aAt = 0;
+    for (; b != end && a != end; ++b, ++a) {
+        if (before.substr(bAt, b->position() - bAt) != after.substr(aAt, a->position() - aAt) || (*b)[4] != (*a)[4])
+            return false;
+        double tolerance = roundingOf(element, attribute, (*b)[4].str());
+        if ((*b)[4].str().empty() && shrink < 0.5)
+            tolerance = std::max(tolerance, 0.5 / shrink + 0.5);
+        if (std::abs(std::strtod((*b)[1].str().c_str(), nullptr) - std::strtod((*a)[1].str().c_str(), nullptr)) > tolerance + 1e-9)
+            return false;
+        bAt = b->position() + b->length();
+        aAt = a->position() + a->length();
+    }
+    return b == end && a == end && before.substr(bAt) == after.substr(aAt);
+}
+
 class TreeComparison {
 public:
     std::optional<std::string> difference;
+    bool restoring = false;  // numbers may differ by rounding, the page record may have been added
+    double shrink = 1;       // the smallest factor the content went through on the way
 
     void nodes(const pugi::xml_node& before, const pugi::xml_node& after)
     {
@@ -119,13 +194,17 @@ private:
                 return differ(after, std::string("the attribute ") + b.name() + " became " + a.name());
             const std::string was = b.value(), is = a.value();
             const bool renamedCopy = copy && localName(a.name()) == "name";
-            if (was != is && !renamedCopy && !allowedValueChange(localName(a.name()), was, is))
+            // The slide size type names the page; it is no geometry to restore.
+            const bool allowed = restoring ? localName(a.name()) == "type"
+                                                 || sameWithinRounding(localName(after.name()), localName(a.name()), was, is, shrink)
+                                           : allowedValueChange(localName(a.name()), was, is);
+            if (was != is && !renamedCopy && !allowed)
                 return differ(after, std::string(a.name()) + "=\"" + was + "\" became \"" + is + "\"");
         }
         if (b)
             return differ(after, std::string("the attribute ") + b.name() + " was lost");
         for (; a; a = a.next_attribute()) {
-            if (!allowedAddedAttribute(localName(a.name())))
+            if (restoring ? localName(a.name()) != "type" : !allowedAddedAttribute(localName(a.name())))
                 return differ(after, std::string("the attribute ") + a.name() + " was added");
         }
     }
@@ -137,6 +216,10 @@ private:
         pugi::xml_node a = after.first_child();
         pugi::xml_node previousElement;
         while (b && a && !difference) {
+            if (restoring && isPageRecord(b)) {
+                b = b.next_sibling();
+                continue;
+            }
             if (addedByMapping(a, previousElement) && !matches(b, a)) {
                 a = a.next_sibling();
                 continue;
@@ -149,15 +232,19 @@ private:
         }
         while (a && !difference && addedByMapping(a, previousElement))
             a = a.next_sibling();
+        while (b && restoring && isPageRecord(b))
+            b = b.next_sibling();
         if (b)
             differ(b, "lost");
         else if (a)
             differ(a, "added");
     }
 
-    static bool matches(const pugi::xml_node& before, const pugi::xml_node& after)
+    bool matches(const pugi::xml_node& before, const pugi::xml_node& after) const
     {
         TreeComparison comparison;
+        comparison.restoring = restoring;
+        comparison.shrink = shrink;
         comparison.nodes(before, after);
         return !comparison.difference;
     }
@@ -167,6 +254,10 @@ private:
         if (node.type() != pugi::node_element)
             return false;
         const std::string_view name = localName(node.name());
+        if (isPageRecord(node))
+            return true;
+        if (restoring)
+            return false;
         if (name == "notesSz")
             return true;
         if (name != "page-layout" || !previousElement || std::string_view(previousElement.name()) != node.name())
@@ -203,6 +294,43 @@ std::optional<std::string> treeDifference(const std::string& original, const std
     TreeComparison comparison;
     comparison.nodes(before, after);
     return comparison.difference;
+}
+
+std::optional<std::string> restoredDifference(const std::string& original, const std::string& restored, double shrink)
+{
+    pugi::xml_document before, after;
+    if (!parses(before, original))
+        return "the original does not parse";
+    if (!parses(after, restored))
+        return "the restored part does not parse";
+    TreeComparison comparison;
+    comparison.restoring = true;
+    comparison.shrink = shrink;
+    comparison.nodes(before, after);
+    return comparison.difference;
+}
+
+void expectRestored(const std::string& originalPath, const std::string& restoredPath, double shrink)
+{
+    if (!readFile(originalPath).starts_with("PK")) {
+        const auto difference = restoredDifference(readFile(originalPath), readFile(restoredPath), shrink);
+        EXPECT_FALSE(difference) << *difference;
+        return;
+    }
+    int compared = 0;
+    for (const RawEntry& entry : rawEntries(originalPath)) {
+        if (!isXmlName(entry.name) || entry.name == "settings.xml")
+            continue;
+        SCOPED_TRACE(entry.name);
+        const std::string before = entryBytes(originalPath, entry.name);
+        const std::string after = entryBytes(restoredPath, entry.name);
+        ++compared;
+        if (before == after)
+            continue;
+        const auto difference = restoredDifference(before, after, shrink);
+        EXPECT_FALSE(difference) << *difference;
+    }
+    EXPECT_GT(compared, 0);
 }
 
 std::string withoutAttributeValues(const std::string& bytes)

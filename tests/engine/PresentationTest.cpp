@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <tuple>
 
 namespace veltrano::engine {
 namespace {
@@ -322,9 +323,10 @@ TEST(PageSetUp, WhatMightChangeIsWrittenLast)
 TEST(PageSetUp, MapsOncePerSaveFromTheSizeAtOpen)
 {
     ScratchFolder scratch;
-    const std::string once = scratch.file("once.pptx");
-    testing::buildDeck(once, testing::widescreen());
-    const std::string backAndForth = copyOf(scratch, once, "back-and-forth.pptx");
+    const std::string original = scratch.file("original.pptx");
+    testing::buildDeck(original, testing::widescreen());
+    const std::string once = copyOf(scratch, original, "once.pptx");
+    const std::string backAndForth = copyOf(scratch, original, "back-and-forth.pptx");
     rotate(once, portrait);
 
     Application application;
@@ -338,11 +340,11 @@ TEST(PageSetUp, MapsOncePerSaveFromTheSizeAtOpen)
     presentation->Save();
     EXPECT_EQ(testing::entryBytes(backAndForth, "ppt/slides/slide1.xml"), testing::entryBytes(once, "ppt/slides/slide1.xml"));
 
-    const std::string portraitCopy = copyOf(scratch, backAndForth, "portrait.pptx");
+    // The next Save maps by way of the page record: as if from the size the deck had at first.
     pageSetup->SlideOrientation(landscape);
     presentation->Save();
     EXPECT_DOUBLE_EQ(pageSetup->SlideWidth(), 720);
-    testing::expectFaithfulRotation(portraitCopy, backAndForth);
+    testing::expectFaithfulRotation(original, backAndForth);
 }
 
 // A Save that failed (here: the file was read-only) and is tried again once the fault is gone
@@ -540,15 +542,27 @@ TEST(PageSetUp, RewrittenPartsKeepEveryCharacter)
     std::filesystem::copy_file(original, deck);
 
     rotate(deck, portrait);
+    // The first change adds the page record to the presentation part, which is then written from
+    // the tree; the next one changes only values there too.
+    const std::string turnedOnce = copyOf(scratch, deck, "turned-once.pptx");
+    rotate(deck, landscape);
 
-    for (const std::string part : {"ppt/slides/slide1.xml", "ppt/charts/chart1.xml", "ppt/presentation.xml"}) {
+    const std::tuple<std::string, std::string, std::string> compared[] = {
+        {"ppt/slides/slide1.xml", original, turnedOnce},
+        {"ppt/charts/chart1.xml", original, turnedOnce},
+        {"ppt/presentation.xml", turnedOnce, deck},
+    };
+    for (const auto& [part, from, to] : compared) {
         SCOPED_TRACE(part);
-        const std::string before = testing::entryBytes(original, part);
-        const std::string after = testing::entryBytes(deck, part);
+        const std::string before = testing::entryBytes(from, part);
+        const std::string after = testing::entryBytes(to, part);
         EXPECT_NE(after, before) << "not rewritten";
         EXPECT_FALSE(testing::treeDifference(before, after)) << *testing::treeDifference(before, after);
         EXPECT_EQ(testing::withoutAttributeValues(after), testing::withoutAttributeValues(before));
     }
+    const std::string withRecord = testing::entryBytes(turnedOnce, "ppt/presentation.xml");
+    EXPECT_FALSE(testing::treeDifference(testing::entryBytes(original, "ppt/presentation.xml"), withRecord))
+        << *testing::treeDifference(testing::entryBytes(original, "ppt/presentation.xml"), withRecord);
 }
 
 TEST(ObjectModel, AnswersLikeThePresentationProgramAndFailsWith91AfterCloseOrQuit)

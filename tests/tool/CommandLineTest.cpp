@@ -13,7 +13,7 @@ TEST(CommandLine, HelpListsEveryOptionAndTheExitCodes)
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.err, "");
     for (const char* text : {"Usage: veltrano-rotate [OPTIONS] PATH...", "-p, --portrait", "-l, --landscape",
-                             "-r, --recursive", "--follow-links", "-j, --jobs N", "-n, --dry-run", "--json",
+                             "-r, --recursive", "--follow-links", "--size SIZE", "16:9", "a4", "letter", "-j, --jobs N", "-n, --dry-run", "--json",
                              "-h, --help", "--version", ".pptx", ".odp", ".fodp", "0 every file", "1 some files not done",
                              "2 bad usage"})
         EXPECT_NE(help.out.find(text), std::string::npos) << text;
@@ -37,6 +37,11 @@ TEST(CommandLine, BadUsageExitsWithTwoAndSaysWhy)
         {{"--jobs=two", "x.pptx"}, "not 'two'"},
         {{"-j4x", "x.pptx"}, "not '4x'"},
         {{"x.pptx", "-j"}, "-j (--jobs) needs a value"},
+        {{"x.pptx", "--size"}, "--size needs a value"},
+        {{"--size", "huge", "x.pptx"}, "The slide size \"huge\" is not one Veltrano knows: use 4:3, 16:9"},
+        {{"--size=0x7.5in", "x.pptx"}, "has a side that is zero or negative"},
+        {{"--size", "-10x7.5in", "x.pptx"}, "has a side that is zero or negative"},
+        {{"--size", "57x10in", "x.pptx"}, "has a side over 56 in"},
     };
     for (const Case& c : cases) {
         const ToolRun run = runTool(c.arguments);

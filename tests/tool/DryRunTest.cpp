@@ -4,6 +4,7 @@
 #include "ToolProcess.h"
 
 #include "DeckBuilder.h"
+#include "DeckChecks.h"
 #include "Scratch.h"
 
 #include <nlohmann/json.hpp>
@@ -100,6 +101,26 @@ TEST(DryRun, JsonAndTextSayWhatHappenedToEachFile)
     // A name JSON cannot hold shows the replacement character where its odd byte was.
     EXPECT_EQ(objects[2].at("path"), scratch.file("caf\xef\xbf\xbd.pptx"));
     EXPECT_EQ(objects[2].at("result"), "already as asked");
+}
+
+// --size: the dry run shows the page the run then writes; a deck already at it is as asked.
+TEST(DryRun, TheSizeAskedForIsThePageWritten)
+{
+    ScratchFolder scratch;
+    const std::string wide = scratch.file("wide.pptx");
+    buildDeck(wide, engine::testing::widescreen());
+
+    // The deck has the page already, but not its name (type="screen16x9"): only that is written.
+    EXPECT_EQ(linesOf(runTool({"--size", "16:9", "--landscape", wide}).out).front(), "re-oriented: " + wide);
+    EXPECT_EQ(linesOf(runTool({"-n", "--size", "16:9", "--landscape", wide}).out).front(), "already as asked: " + wide + ": 13.33 x 7.5 in landscape, notes portrait");
+    const ToolRun dry = runTool({"-n", "--size", "a4", wide});
+    EXPECT_EQ(linesOf(dry.out).front(), "would re-orient: " + wide
+                                            + ": 13.33 x 7.5 in landscape, notes portrait -> 8.27 x 11.69 in portrait, notes portrait");
+    const auto done = objectsOf(runTool({"--json", "--size", "960x540pt", "-p", wide}).out);
+    ASSERT_EQ(done.size(), 1u);
+    EXPECT_EQ(done[0].at("after"), json::parse(R"({"slideWidth": 540.0, "slideHeight": 960.0,
+        "slideOrientation": "portrait", "notesOrientation": "portrait"})"));
+    EXPECT_EQ(engine::testing::pageSizesOnDisk(wide).slideWidth, 6858000);
 }
 
 }  // namespace

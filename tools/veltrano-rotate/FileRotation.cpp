@@ -78,7 +78,7 @@ private:
 
 }  // namespace
 
-FileResult rotateFile(const std::string& path, int slideOrientation, bool dryRun)
+FileResult rotateFile(const std::string& path, const engine::PageSize& slideSize, int slideOrientation, bool dryRun)
 {
     FileResult result;
     result.path = path;
@@ -95,7 +95,7 @@ FileResult rotateFile(const std::string& path, int slideOrientation, bool dryRun
         steps.run([&] {
             const std::shared_ptr<PageSetup> pageSetup = presentation->PageSetup();
             result.before = stateOf(*pageSetup);
-            engine::applyRunPageSetup(*pageSetup, slideOrientation);
+            engine::applyRunPageSetup(*pageSetup, slideOrientation, slideSize);
             // Read before Save: reading after it would open the saved file again.
             result.after = stateOf(*pageSetup);
             const auto preview = presentation->previewSave();

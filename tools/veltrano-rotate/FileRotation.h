@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Failure.h"
+#include "engine/Deck.h"
 
 #include <optional>
 #include <string>
@@ -32,8 +33,9 @@ struct FileResult {
     std::optional<PageState> after;   // when it was (or, in a dry run, would be) done
 };
 
-// The window's page set-up for one file: on-screen size, first slide number 1, the slide
-// orientation asked for, portrait notes; saved in place, or with `dryRun` only foreseen.
-FileResult rotateFile(const std::string& path, int slideOrientation, bool dryRun);
+// The window's page set-up for one file, at `slideSize` (the window's is 4:3): first slide
+// number 1, the slide orientation asked for, portrait notes; saved in place, or with `dryRun`
+// only foreseen.
+FileResult rotateFile(const std::string& path, const engine::PageSize& slideSize, int slideOrientation, bool dryRun);
 
 }  // namespace veltrano::rotate

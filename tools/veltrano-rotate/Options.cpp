@@ -18,9 +18,11 @@ constexpr const char* usageLine = "Usage: veltrano-rotate [OPTIONS] PATH...\n";
 
 // The help after the usage line; the extensions go between `beforeExtensions` and the rest.
 constexpr const char* beforeExtensions =
-    "Gives every presentation the on-screen 4:3 page set-up, first slide number 1, portrait (the\n"
-    "default) or landscape slides and portrait notes, and saves it in place, as Veltrano's window\n"
-    "does.\n"
+    "Gives every presentation the on-screen 4:3 page set-up (or the size --size names), first\n"
+    "slide number 1, portrait (the default) or landscape slides and portrait notes, and saves it in\n"
+    "place, as Veltrano's window does. The content is fitted by one factor and centred; a deck\n"
+    "Veltrano re-oriented before is fitted from the page it had then, so turning it back restores\n"
+    "it (not .ppt files, which map from the page they have).\n"
     "\n"
     "A PATH is a file (taken whatever its name: the content tells its format) or, with -r, a folder:\n"
     "then every file below it with one of these extensions (in any case), in sorted order:\n ";
@@ -30,6 +32,10 @@ constexpr const char* afterExtensions =
     "Options:\n"
     "  -p, --portrait      portrait slides (the default)\n"
     "  -l, --landscape     landscape slides\n"
+    "      --size SIZE     the slide size: 4:3 (the default, 10 x 7.5 in), 16:9 (13.333 x 7.5 in),\n"
+    "                      16:10 (12 x 7.5 in), a4 (297 x 210 mm), letter (11 x 8.5 in), or\n"
+    "                      WIDTHxHEIGHT with a unit in, cm, mm or pt (25.4x19.05cm, 960x540pt);\n"
+    "                      the orientation decides which side is the width\n"
     "  -r, --recursive     work on the presentations in folders and all their subfolders\n"
     "      --follow-links  follow symbolic links to folders inside a folder (each folder is\n"
     "                      walked once, so a loop ends)\n"
@@ -77,7 +83,7 @@ bool parseJobs(std::string_view text, unsigned& jobs)
     return true;
 }
 
-enum LongOnly { followLinksOption = 256, jsonOption, versionOption };
+enum LongOnly { followLinksOption = 256, jsonOption, versionOption, sizeOption };
 
 }  // namespace
 
@@ -97,7 +103,8 @@ std::variant<Options, ImmediateAnswer> parseCommandLine(int argc, char** argv)
         {"recursive", no_argument, nullptr, 'r'},  {"follow-links", no_argument, nullptr, followLinksOption},
         {"jobs", required_argument, nullptr, 'j'}, {"dry-run", no_argument, nullptr, 'n'},
         {"json", no_argument, nullptr, jsonOption}, {"help", no_argument, nullptr, 'h'},
-        {"version", no_argument, nullptr, versionOption}, {nullptr, 0, nullptr, 0},
+        {"version", no_argument, nullptr, versionOption}, {"size", required_argument, nullptr, sizeOption},
+        {nullptr, 0, nullptr, 0},
     };
     Options options;
     options.jobs = availableProcessors();
@@ -124,6 +131,13 @@ std::variant<Options, ImmediateAnswer> parseCommandLine(int argc, char** argv)
                 return usageError("--jobs takes a whole number from 1 to " + std::to_string(maximumJobs) + ", not '"
                                   + optarg + "'");
             break;
+        case sizeOption:
+            try {
+                options.slideSize = engine::parseSlideSize(optarg);
+            } catch (const Failure& failure) {
+                return usageError(failure.description());
+            }
+            break;
         case 'n':
             options.dryRun = true;
             break;
@@ -135,7 +149,7 @@ std::variant<Options, ImmediateAnswer> parseCommandLine(int argc, char** argv)
         case versionOption:
             return ImmediateAnswer {exitAllDone, "veltrano-rotate " VELTRANO_VERSION "\n"};
         case ':':
-            return usageError("-j (--jobs) needs a value");
+            return usageError(optopt == sizeOption ? "--size needs a value" : "-j (--jobs) needs a value");
         default:
             // optopt names an unknown letter of a bundle (-rx); an unknown long option is the
             // argument just read.

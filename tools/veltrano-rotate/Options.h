@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/PageSetup.h"
+#include "engine/SlideSizes.h"
 
 #include <string>
 #include <variant>
@@ -15,6 +16,7 @@ inline constexpr int exitBadUsage = 2;
 // What a run is asked to do.
 struct Options {
     int slideOrientation = engine::PageSetup::msoOrientationVertical;
+    engine::PageSize slideSize = engine::namedSlideSizes[0].size;  // 4:3
     bool recursive = false;
     bool followLinks = false;
     unsigned jobs = 1;

@@ -70,7 +70,7 @@ Tally runEntries(const std::vector<Entry>& entries, const Options& options, cons
             result.failure = entry.problem;
             printer.deliver(i, std::move(result));
         } else {
-            printer.deliver(i, rotateFile(entry.path, options.slideOrientation, options.dryRun));
+            printer.deliver(i, rotateFile(entry.path, options.slideSize, options.slideOrientation, options.dryRun));
         }
     });
     if (display.progress)

@@ -3,6 +3,7 @@
 #include "engine/EngineFailure.h"
 #include "engine/odf/OdfPageSetup.h"
 #include "engine/odf/OdfXml.h"
+#include "engine/odf/PageRecordSettings.h"
 #include "engine/ooxml/XmlPart.h"
 #include "engine/package/AtomicWriter.h"
 #include "engine/package/PackageLimits.h"
@@ -20,6 +21,7 @@ namespace {
 constexpr const char* manifestPart = "META-INF/manifest.xml";
 constexpr const char* signaturePart = "META-INF/documentsignatures.xml";
 constexpr const char* thumbnailPart = "Thumbnails/thumbnail.png";
+constexpr const char* settingsName = "settings.xml";
 
 [[noreturn]] void refuse(int number, const std::string& path, const std::string& what)
 {
@@ -85,6 +87,7 @@ public:
     }
 
     PageLayout layout() const override { return pageSetup_->layout(); }
+    PageLayout asStored(const PageLayout& wanted) const override { return pageSetup_->asStored(wanted); }
 
     std::optional<Failure> whyUnchangeable() const override { return unchangeable_; }
 
@@ -92,9 +95,24 @@ public:
     {
         if (wanted.firstSlideNumber != 1)
             throw firstSlideNumberRefused(package_->file().path(), wanted.firstSlideNumber);
-        const bool slidesChange = pageSetup_->layout().slide != wanted.slide;
-        const OdfPageSetup::Changes changes = pageSetup_->apply(wanted);
+        const PageLayout current = pageSetup_->layout();
+        const bool slidesChange = current.slide != wanted.slide;
         std::map<std::string, std::string> replacements;
+        // A package without settings has no place for the record and maps from its current page.
+        const auto settingsPart = package_->exactName(settingsName);
+        std::optional<ooxml::ParsedPart> settings;
+        if (settingsPart && (slidesChange || current.notes != wanted.notes))
+            settings = ooxml::readXmlPart(*package_, *settingsPart);
+        const pugi::xml_node settingsRoot = settings ? settings->document->document_element() : pugi::xml_node();
+        const SaveMapping fits
+            = mappingForSave(settings ? readPageRecord(settingsRoot) : std::nullopt, current, wanted);
+        const OdfPageSetup::Changes changes = pageSetup_->apply(wanted, fits);
+        if (settings && fits.record) {
+            writePageRecord(settingsRoot, *fits.record);
+            std::string bytes = ooxml::serialize(*settings->document, settings->original);
+            if (bytes != settings->original)
+                replacements[*settingsPart] = std::move(bytes);
+        }
         if (slidesChange)
             refitThumbnailInto(replacements, wanted.slide);
         if (changes.styles)
@@ -169,6 +187,7 @@ public:
     }
 
     PageLayout layout() const override { return pageSetup_->layout(); }
+    PageLayout asStored(const PageLayout& wanted) const override { return pageSetup_->asStored(wanted); }
 
     std::optional<Failure> whyUnchangeable() const override { return std::nullopt; }
 
@@ -176,8 +195,15 @@ public:
     {
         if (wanted.firstSlideNumber != 1)
             throw firstSlideNumberRefused(file_->path(), wanted.firstSlideNumber);
-        const OdfPageSetup::Changes changes = pageSetup_->apply(wanted);
+        const pugi::xml_node root = document_->document_element();
+        const PageLayout current = pageSetup_->layout();
+        const SaveMapping fits = mappingForSave(readPageRecord(root), current, wanted);
+        const OdfPageSetup::Changes changes = pageSetup_->apply(wanted, fits);
         bool changed = changes.styles;
+        if (fits.record && (current.slide != wanted.slide || current.notes != wanted.notes)) {
+            writePageRecord(root, *fits.record);
+            changed = true;
+        }
         for (const FramedObject& object : changes.objects) {
             const pugi::xml_node chart = inlineDocument(object);
             if (chart && isChart(chart))

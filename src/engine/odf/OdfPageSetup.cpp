@@ -163,16 +163,38 @@ const OdfPageSetup::LayoutUser* OdfPageSetup::userAt(const pugi::xml_node& eleme
     return nullptr;
 }
 
-std::optional<PageSize> OdfPageSetup::firstSize(Kind kind) const
+const OdfPageSetup::LayoutStyle* OdfPageSetup::firstLayout(Kind kind) const
 {
     for (const LayoutUser& user : users_) {
         if (user.kind == kind && user.layout && layouts_[*user.layout].size)
-            return layouts_[*user.layout].size;
+            return &layouts_[*user.layout];
     }
-    return std::nullopt;
+    return nullptr;
 }
 
-OdfPageSetup::Changes OdfPageSetup::apply(const PageLayout& wanted)
+std::optional<PageSize> OdfPageSetup::firstSize(Kind kind) const
+{
+    const LayoutStyle* layout = firstLayout(kind);
+    return layout ? layout->size : std::nullopt;
+}
+
+PageLayout OdfPageSetup::asStored(const PageLayout& wanted) const
+{
+    const auto written = [](std::int64_t emu, std::string_view unit) {
+        const auto length = Length::fromEmu(static_cast<double>(emu), unit);
+        const auto read = length ? Length::parse(length->text()) : std::nullopt;
+        return read ? std::llround(read->emu()) : emu;
+    };
+    PageLayout stored = wanted;
+    for (const auto& [size, kind] : {std::pair {&stored.slide, Kind::Slides}, std::pair {&stored.notes, Kind::Notes}}) {
+        if (const LayoutStyle* layout = firstLayout(kind))
+            *size = {written(size->width, layout->unit), written(size->height, layout->unit)};
+    }
+    stored.slideSizeKind = isOnScreenShow(stored.slide) ? onScreenShowKind : customKind;
+    return stored;
+}
+
+OdfPageSetup::Changes OdfPageSetup::apply(const PageLayout& wanted, const SaveMapping& fits)
 {
     const bool slidesChange = wanted.slide != layout_.slide;
     const bool notesChange = wanted.notes != layout_.notes;
@@ -181,7 +203,8 @@ OdfPageSetup::Changes OdfPageSetup::apply(const PageLayout& wanted)
     for (LayoutUser& user : users_) {
         if (!user.layout || !layouts_[*user.layout].size)
             continue;
-        PageSize target = *layouts_[*user.layout].size;
+        const PageSize size = *layouts_[*user.layout].size;
+        PageSize target = size;
         if (user.kind == Kind::Slides && slidesChange)
             target = wanted.slide;
         else if (user.kind == Kind::Notes && notesChange)
@@ -189,6 +212,11 @@ OdfPageSetup::Changes OdfPageSetup::apply(const PageLayout& wanted)
         else if (user.kind == Kind::Handout && notesChange)
             target = orientedLike(target, wanted.notes);
         assignTarget(user, target);
+        const std::string_view unit = layouts_[*user.layout].unit;
+        if (user.kind == Kind::Slides && slidesChange && size == layout_.slide)
+            user.mapping = {fits.slides.scale, fits.slides.offsetX, fits.slides.offsetY, unit};
+        else if (user.kind == Kind::Notes && notesChange && size == layout_.notes)
+            user.mapping = {fits.notes.scale, fits.notes.offsetX, fits.notes.offsetY, unit};
     }
 
     Changes changes;
@@ -202,8 +230,8 @@ OdfPageSetup::Changes OdfPageSetup::apply(const PageLayout& wanted)
             break;
         }
     }
-    const PageMapping slides = PageMapping::between(layout_.slide, wanted.slide, unit);
-    const PageMapping notes = PageMapping::between(layout_.notes, wanted.notes, unit);
+    const PageMapping slides {fits.slides.scale, fits.slides.offsetX, fits.slides.offsetY, unit};
+    const PageMapping notes {fits.notes.scale, fits.notes.offsetX, fits.notes.offsetY, unit};
     const bool flat = styles_ == content_;
     Changes mapped = mapContent(slides, notes);
     changes.objects = std::move(mapped.objects);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Deck.h"
+#include "engine/PageRecord.h"
 #include "engine/odf/EmbeddedCharts.h"
 #include "engine/odf/OdfXml.h"
 #include "engine/odf/PageMapping.h"
@@ -23,6 +24,9 @@ public:
     OdfPageSetup(const pugi::xml_node& styles, const pugi::xml_node& content, const std::string& path);
 
     PageLayout layout() const { return layout_; }
+    // `wanted` as `layout()` reads it once written: the sizes in the units of the first page
+    // layouts, to the decimals written; the kind on-screen show or custom.
+    PageLayout asStored(const PageLayout& wanted) const;
 
     struct Changes {
         bool styles = false;
@@ -31,8 +35,9 @@ public:
     };
     // Gives the slide page layouts the size `wanted.slide` and the notes page layouts
     // `wanted.notes` (the handout master turns with the notes), in the unit each already uses,
-    // and maps every page's content from the old size to the new one.
-    Changes apply(const PageLayout& wanted);
+    // and maps every page's content to its new size: pages at the deck's slide or notes size by
+    // `fits` (which may come by way of the page record), any other page from its own size.
+    Changes apply(const PageLayout& wanted, const SaveMapping& fits);
 
 private:
     enum class Kind { Slides, Notes, Handout };
@@ -63,6 +68,7 @@ private:
                  bool inContent = false);
     const LayoutUser* userAt(const pugi::xml_node& element) const;
     std::optional<PageSize> firstSize(Kind kind) const;
+    const LayoutStyle* firstLayout(Kind kind) const;
     PageSize targetOf(const LayoutUser& user, const PageLayout& wanted) const;
     void assignTarget(LayoutUser& user, const PageSize& target);
     std::size_t cloneLayout(std::size_t layout);

@@ -4,6 +4,7 @@
 #include "engine/ooxml/FramedParts.h"
 #include "engine/ooxml/PageMapping.h"
 #include "engine/ooxml/PagePrefetch.h"
+#include "engine/ooxml/PageRecordElement.h"
 #include "engine/ooxml/Relationships.h"
 #include "engine/ooxml/XmlNames.h"
 #include "engine/ooxml/XmlPart.h"
@@ -176,19 +177,22 @@ public:
         // Drawn behind the first pages read ahead, so that they come first.
         if (slidesChange && thumbnailPart_)
             state.thumbnail.emplace(*package_, *thumbnailPart_, wanted.slide, state.work);
+        const SaveMapping fits = mappingForSave(readPageRecord(root_), layout_, wanted);
         if (slidesChange) {
-            const PageMapping mapping = PageMapping::between(layout_.slide, wanted.slide);
+            const PageMapping mapping {fits.slides.scale, fits.slides.offsetX, fits.slides.offsetY};
             for (const std::string& part : pages.slides)
                 mapPage(state, part, mapping);
             // Text outside placeholders takes its defaults from here.
             scaleSizes(child(root_, presentationMl, "defaultTextStyle"), mapping.scale);
         }
         if (notesChange) {
-            const PageMapping mapping = PageMapping::between(layout_.notes, wanted.notes);
+            const PageMapping mapping {fits.notes.scale, fits.notes.offsetX, fits.notes.offsetY};
             for (const std::string& part : pages.notes)
                 mapPage(state, part, mapping);
         }
         writeLayout(wanted);
+        if ((slidesChange || notesChange) && fits.record)
+            writePageRecord(root_, *fits.record);
         state.replacements.set(presentationPart_, serialize(*presentation_.document, presentation_.original));
         if (state.thumbnail)
             state.thumbnail->addTo(state.replacements);

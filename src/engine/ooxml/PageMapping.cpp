@@ -1,5 +1,6 @@
 #include "engine/ooxml/PageMapping.h"
 
+#include "engine/PageFit.h"
 #include "engine/ooxml/XmlNames.h"
 
 #include <algorithm>
@@ -253,15 +254,8 @@ private:
 
 PageMapping PageMapping::between(const PageSize& from, const PageSize& to)
 {
-    PageMapping mapping;
-    if (from.width <= 0 || from.height <= 0)
-        return mapping;
-    const double width = static_cast<double>(from.width);
-    const double height = static_cast<double>(from.height);
-    mapping.scale = std::min(static_cast<double>(to.width) / width, static_cast<double>(to.height) / height);
-    mapping.offsetX = (static_cast<double>(to.width) - width * mapping.scale) / 2;
-    mapping.offsetY = (static_cast<double>(to.height) - height * mapping.scale) / 2;
-    return mapping;
+    const PageFit fit = PageFit::between(from, to);
+    return {fit.scale, fit.offsetX, fit.offsetY};
 }
 
 std::int64_t PageMapping::x(double value) const

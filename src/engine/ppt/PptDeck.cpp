@@ -41,6 +41,17 @@ constexpr std::size_t slideSizeTypeField = 34;
            "is in the format of PowerPoint 95 or older, which Veltrano cannot change. Save it as .pptx first.");
 }
 
+// The nearest length a size field holds; what was written is read back in EMU this way.
+double masterUnits(std::int64_t emu)
+{
+    return std::round(static_cast<double>(emu) / emuPerMasterUnit);
+}
+
+std::int64_t emuOf(double masterUnits)
+{
+    return std::llround(masterUnits * emuPerMasterUnit);
+}
+
 struct Page {
     Record record;
     bool followsNotes = false;  // notes pages, the notes master and the handout take the notes size
@@ -58,6 +69,17 @@ public:
     }
 
     PageLayout layout() const override { return layout_; }
+
+    // The size codes end at custom: a wider named size (16:9, 16:10) is custom here.
+    PageLayout asStored(const PageLayout& wanted) const override
+    {
+        PageLayout stored = wanted;
+        for (PageSize* size : {&stored.slide, &stored.notes})
+            *size = {emuOf(masterUnits(size->width)), emuOf(masterUnits(size->height))};
+        if (stored.slideSizeKind < 1 || stored.slideSizeKind > customSlideSizeKind)
+            stored.slideSizeKind = customSlideSizeKind;
+        return stored;
+    }
 
     std::optional<Failure> whyUnchangeable() const override { return std::nullopt; }
 
@@ -137,7 +159,7 @@ private:
     {
         const auto width = static_cast<std::int32_t>(readU32(stream_, documentAtom_ + field));
         const auto height = static_cast<std::int32_t>(readU32(stream_, documentAtom_ + field + 4));
-        return {std::llround(width * emuPerMasterUnit), std::llround(height * emuPerMasterUnit)};
+        return {emuOf(width), emuOf(height)};
     }
 
     void readLayout()
@@ -177,7 +199,7 @@ private:
     void writeSize(std::string& stream, std::size_t field, const PageSize& size) const
     {
         const auto toMasterUnits = [&](std::int64_t emu) {
-            const double units = std::round(static_cast<double>(emu) / emuPerMasterUnit);
+            const double units = masterUnits(emu);
             if (units < 1 || units > std::numeric_limits<std::int32_t>::max())
                 throw WouldGrow {"the page size does not fit its field."};
             return static_cast<std::uint32_t>(units);

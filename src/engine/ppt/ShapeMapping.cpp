@@ -1,5 +1,6 @@
 #include "engine/ppt/ShapeMapping.h"
 
+#include "engine/PageFit.h"
 #include "engine/ppt/Damage.h"
 
 #include <algorithm>
@@ -109,15 +110,8 @@ void mapGroup(std::string& stream, const Record& group, const PageMapping& mappi
 PageMapping PageMapping::between(std::int64_t fromWidth, std::int64_t fromHeight, std::int64_t toWidth,
                                  std::int64_t toHeight)
 {
-    PageMapping mapping;
-    if (fromWidth <= 0 || fromHeight <= 0)
-        return mapping;
-    const double width = static_cast<double>(fromWidth);
-    const double height = static_cast<double>(fromHeight);
-    mapping.scale = std::min(static_cast<double>(toWidth) / width, static_cast<double>(toHeight) / height);
-    mapping.offsetX = (static_cast<double>(toWidth) - width * mapping.scale) / 2;
-    mapping.offsetY = (static_cast<double>(toHeight) - height * mapping.scale) / 2;
-    return mapping;
+    const PageFit fit = PageFit::between({fromWidth, fromHeight}, {toWidth, toHeight});
+    return {fit.scale, fit.offsetX, fit.offsetY};
 }
 
 void mapPage(std::string& stream, const Record& page, const PageMapping& mapping)

@@ -247,7 +247,9 @@ void expectFaithfulOdfRotation(const std::string& originalPath, const std::strin
         for (std::size_t i = 0; i < before.size(); ++i) {
             SCOPED_TRACE(before[i].name);
             ASSERT_EQ(before[i].name, after[i].name);
+            // settings.xml takes the page record (PartTrees checks it is nothing else).
             const bool followsPage = before[i].name == "styles.xml" || before[i].name == "content.xml"
+                                  || before[i].name == "settings.xml"
                                   || before[i].name == "Thumbnails/thumbnail.png" || chartParts.count(before[i].name) > 0;
             if (!followsPage) {
                 EXPECT_TRUE(before[i] == after[i]) << "an entry the page set-up does not touch was rewritten";

@@ -308,7 +308,8 @@ TEST(OdfContent, RewrittenPartsKeepEveryCharacter)
     sharedLayout.notesShareSlideLayout = true;
     const Case cases[] = {
         {"package", package, {"content.xml", "styles.xml", "Object 1/content.xml"}, true},
-        {"flat file", flat, {}, true},
+        // The page record joins its settings, which makes the file be written from the tree.
+        {"flat file", flat, {}, false},
         {"notes sharing the slides' page layout", sharedLayout, {"content.xml"}, true},
         {"notes sharing the slides' page layout", sharedLayout, {"styles.xml"}, false},
     };
