@@ -21,10 +21,13 @@ ScratchFolder::ScratchFolder()
 ScratchFolder::~ScratchFolder()
 {
     std::error_code ignored;
-    // Tests make files and folders read-only; give the owner write access back first.
+    // Tests make files and folders read-only; give the owner write access back first. Never
+    // through a link: chmod follows it, and tests link to "/" and to folders outside.
     for (auto it = std::filesystem::recursive_directory_iterator(path_, ignored);
-         it != std::filesystem::recursive_directory_iterator(); it.increment(ignored))
-        ::chmod(it->path().c_str(), 0700);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
+        if (!it->is_symlink(ignored))
+            ::chmod(it->path().c_str(), 0700);
+    }
     ::chmod(path_.c_str(), 0700);
     std::filesystem::remove_all(path_, ignored);
 }
