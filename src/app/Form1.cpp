@@ -10,19 +10,24 @@
 #include "filelist/DropIntake.h"
 #include "filelist/FileDropTarget.h"
 #include "filelist/SampleFiles.h"
+#include "platform/SettingsStore.h"
 #include "procedures/ProgramEnd.h"
+#include "procedures/SettingNames.h"
 #include "procedures/StandardFailureTexts.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <utility>
 
 namespace veltrano::app {
@@ -32,6 +37,28 @@ namespace {
 inline const QString ListToolTip = QStringLiteral(
     "Drag and drop files here. Double-click item to remove it. Move | line to right and out of window "
     "to reveal full names.");
+
+inline const QString SlideSizeKey = QStringLiteral("SlideSize");
+
+// What the slide size choice offers: its text and the size's name.
+const std::pair<QString, QString> slideSizeChoices[] = {
+    {QStringLiteral("On-screen Show (4:3)"), rotation::OnScreenSlideSizeName},
+    {QStringLiteral("Widescreen (16:9)"), QStringLiteral("16:9")},
+    {QStringLiteral("Widescreen (16:10)"), QStringLiteral("16:10")},
+    {QStringLiteral("A4 Paper (297 x 210 mm)"), QStringLiteral("a4")},
+    {QStringLiteral("Letter Paper (11 x 8.5 in)"), QStringLiteral("letter")},
+};
+
+// The size last chosen; the on-screen show when none was, or the settings cannot be read.
+QString readSlideSizeSetting(platform::SettingsStore& settings)
+{
+    try {
+        return settings.getSetting(procedures::SettingsApplication, procedures::SettingsSection, SlideSizeKey,
+                                   rotation::OnScreenSlideSizeName);
+    } catch (const Failure&) {
+        return rotation::OnScreenSlideSizeName;
+    }
+}
 
 void placeInTwips(QWidget* control, int left, int top, int width, int height)
 {
@@ -68,6 +95,8 @@ Form1::Form1(const Services& services, QWidget* parent)
       Frame1(new QGroupBox(this)),
       Option1(new QRadioButton(Frame1)),
       Option2(new QRadioButton(Frame1)),
+      SlideSizeLabel(new QLabel(Frame1)),
+      SlideSizeChoice(new QComboBox(Frame1)),
       ProgressBar1(new StatusProgressBar(this)),
       services_(services),
       samplesFolder_(filelist::samplesBesideProgram(QCoreApplication::applicationDirPath())),
@@ -160,6 +189,32 @@ void Form1::buildOptions()
     Option1->setText(QStringLiteral("Change Landscape To Portrait"));
     placeInTwips(Option1, 240, 650, 2985, 255);
     paintBackground(Option1, Qt::white);
+
+    buildSlideSizeChoice();
+}
+
+// In the frame's free right half; the choice the user makes is kept in the settings like the
+// folder intake's extension, so the next start offers the size last used.
+void Form1::buildSlideSizeChoice()
+{
+    SlideSizeLabel->setObjectName(QStringLiteral("SlideSizeLabel"));
+    SlideSizeLabel->setText(QStringLiteral("Slide size"));
+    SlideSizeLabel->setBuddy(SlideSizeChoice);
+    // The label is part of the frame's free area for the hover pointer.
+    SlideSizeLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    placeInTwips(SlideSizeLabel, 4200, 300, 3360, 255);
+
+    SlideSizeChoice->setObjectName(QStringLiteral("SlideSizeChoice"));
+    SlideSizeChoice->setAccessibleName(QStringLiteral("Slide size"));
+    for (const auto& [label, name] : slideSizeChoices)
+        SlideSizeChoice->addItem(label, name);
+    placeInTwips(SlideSizeChoice, 4200, 600, 3360, 330);
+    connect(SlideSizeChoice, &QComboBox::activated, this, [this] {
+        procedures::runEventProcedure(services_.prompts, [this] {
+            services_.settings.saveSetting(procedures::SettingsApplication, procedures::SettingsSection, SlideSizeKey,
+                                           SlideSizeChoice->currentData().toString());
+        });
+    });
 }
 
 void Form1::buildProgressBar()
@@ -177,7 +232,7 @@ void Form1::arrangeTabOrder()
 {
     // The progress bar and the frame sit between the help button and the options in the designed
     // order but never take the focus, so only the controls that do are chained.
-    QWidget* const order[] = {ListView1, PushButton2, Option2, Option1, PushButton3, PushButton6, PushButton7,
+    QWidget* const order[] = {ListView1, PushButton2, Option2, Option1, SlideSizeChoice, PushButton3, PushButton6, PushButton7,
                               PushButton1, PushButton4};
     for (std::size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
@@ -219,7 +274,8 @@ void Form1::PushButton3_Click()
 void Form1::PushButton7_Click()
 {
     // The choice as shown when the run starts; changing it during the run changes nothing.
-    rotation_.PushButton7_Click(Option1->isChecked() ? rotation::Portrait : rotation::Landscape);
+    rotation_.PushButton7_Click(Option1->isChecked() ? rotation::Portrait : rotation::Landscape,
+                                SlideSizeChoice->currentData().toString());
 }
 
 void Form1::setProgressValue(int value)
@@ -272,8 +328,20 @@ void Form1::Form_Unload()
     procedures::beginProgramEnd();
 }
 
+// The size last chosen is offered when the window first shows: building the window reads no
+// settings, start-up reads only its own.
+void Form1::offerSavedSlideSize()
+{
+    const int saved = SlideSizeChoice->findData(readSlideSizeSetting(services_.settings));
+    SlideSizeChoice->setCurrentIndex(std::max(saved, 0));
+}
+
 void Form1::showEvent(QShowEvent* event)
 {
+    if (!slideSizeOffered_) {
+        slideSizeOffered_ = true;
+        offerSavedSlideSize();
+    }
     if (!centred_ && screen()) {
         centred_ = true;
         QRect frame = frameGeometry();

@@ -14,7 +14,9 @@
 #include <QWidget>
 #include <optional>
 
+class QComboBox;
 class QGroupBox;
+class QLabel;
 class QMimeData;
 class QPushButton;
 class QRadioButton;
@@ -66,6 +68,8 @@ public:
     QGroupBox* Frame1;
     QRadioButton* Option1;
     QRadioButton* Option2;
+    QLabel* SlideSizeLabel;
+    QComboBox* SlideSizeChoice;  // item data: the size's name, as veltrano-rotate --size takes it
     StatusProgressBar* ProgressBar1;
 
 protected:
@@ -79,6 +83,8 @@ private:
     void buildButtons();
     void buildList();
     void buildOptions();
+    void buildSlideSizeChoice();
+    void offerSavedSlideSize();
     void buildProgressBar();
     void arrangeTabOrder();
     void connectEvents();
@@ -96,6 +102,7 @@ private:
     int mousePointer_ = procedures::DefaultPointer;
     std::optional<QCursor> customMouseIcon_;
     bool centred_ = false;
+    bool slideSizeOffered_ = false;
 };
 
 }  // namespace veltrano::app

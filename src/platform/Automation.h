@@ -14,6 +14,9 @@ class AutomationPageSetup {
 public:
     virtual ~AutomationPageSetup() = default;
     virtual void SlideSize(int value) = 0;
+    // Not an automation member: a page named as veltrano-rotate's --size names it ("16:9", "a4",
+    // "25.4x19.05cm"), in the current orientation.
+    virtual void setSlideSize(const QString& size) = 0;
     virtual void FirstSlideNumber(int value) = 0;
     virtual void SlideOrientation(int value) = 0;
     virtual void NotesOrientation(int value) = 0;

@@ -38,7 +38,7 @@ BatchRotationRun::BatchRotationRun(filelist::FileList& list, RunDisplay& display
 {
 }
 
-void BatchRotationRun::PushButton7_Click(SlideOrientation orientation)
+void BatchRotationRun::PushButton7_Click(SlideOrientation orientation, const QString& slideSize)
 {
     int i = 0;
     int n = 0;
@@ -65,7 +65,12 @@ void BatchRotationRun::PushButton7_Click(SlideOrientation orientation)
         {120, [&] { application = ObjectRef(OpenPresentation(automation_, path)); }},
         {122, [&] { presentation = ObjectRef(application->ActivePresentation()); }},
         {124, [&] { pageSetup = ObjectRef(presentation->PageSetup()); }},
-        {126, [&] { pageSetup->SlideSize(OnScreenSlideSize); }},
+        {126, [&] {
+             if (slideSize == OnScreenSlideSizeName)
+                 pageSetup->SlideSize(OnScreenSlideSize);
+             else
+                 pageSetup->setSlideSize(slideSize);
+         }},
         {128, [&] { pageSetup->FirstSlideNumber(RunFirstSlideNumber); }},
         {130, [&] { pageSetup->SlideOrientation(orientation); }},
         {132, [&] { pageSetup->NotesOrientation(RunNotesOrientation); }},

@@ -22,6 +22,9 @@ class RunDisplay;
 // Slide orientations the run can write.
 enum SlideOrientation : int { Landscape = LandscapeOrientation, Portrait = PortraitOrientation };
 
+// The slide size the run writes unless told otherwise: the on-screen show, by its name.
+inline const QString OnScreenSlideSizeName = QStringLiteral("4:3");
+
 // "Start Rotating": every listed file opened, given the on-screen page set-up in the chosen
 // orientation, saved in place and closed, one program instance per file, with progress shown.
 class BatchRotationRun {
@@ -29,9 +32,10 @@ public:
     BatchRotationRun(filelist::FileList& list, RunDisplay& display, platform::Prompts& prompts,
                      platform::AutomationRegistry& automation);
 
-    // One click of "Start Rotating", with the window's orientation choice as it was at the click.
-    // Returns at once while a run is in progress.
-    void PushButton7_Click(SlideOrientation orientation);
+    // One click of "Start Rotating", with the window's orientation and slide size choices as
+    // they were at the click (the size named as veltrano-rotate's --size names it). Returns at
+    // once while a run is in progress.
+    void PushButton7_Click(SlideOrientation orientation, const QString& slideSize = OnScreenSlideSizeName);
 
     bool RotationRunning() const { return rotationRunning_; }
 

@@ -93,11 +93,11 @@ TEST_F(Form1Test, TabKeyVisitsTheControlsInTheirTabOrder)
         QStringList visited;
     } cases[] = {
         {nullptr,
-         {"ListView1", "PushButton2", "Option2", "PushButton3", "PushButton6", "PushButton7", "PushButton1",
-          "PushButton4", "ListView1", "PushButton2"}},
+         {"ListView1", "PushButton2", "Option2", "SlideSizeChoice", "PushButton3", "PushButton6", "PushButton7",
+          "PushButton1", "PushButton4", "ListView1"}},
         {form.Option1,
-         {"ListView1", "PushButton2", "Option1", "PushButton3", "PushButton6", "PushButton7", "PushButton1",
-          "PushButton4", "ListView1", "PushButton2"}},
+         {"ListView1", "PushButton2", "Option1", "SlideSizeChoice", "PushButton3", "PushButton6", "PushButton7",
+          "PushButton1", "PushButton4", "ListView1"}},
     };
     form.show();
     form.activateWindow();

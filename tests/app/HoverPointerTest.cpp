@@ -1,6 +1,7 @@
 #include "ShownWindow.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QMouseEvent>
 #include <QProgressBar>
@@ -53,6 +54,7 @@ TEST(HoverPointer, HandOverTheButtonsArrowOverTheBackgroundTheFrameAndTheList)
         {"frame's free area", frameFreeArea, 0, 0},
         {"list", listEntries, 0, 0},
         {"option button", window.centreOf(form.Option1), 0, 99},
+        {"slide size choice", window.centreOf(form.SlideSizeChoice), 0, 99},
         {"progress bar", window.centreOf(form.ProgressBar1), 0, 99},
     };
     for (const auto& place : places) {

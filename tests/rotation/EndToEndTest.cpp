@@ -11,6 +11,7 @@
 #include "support/ModalAnswers.h"
 #include "support/ScriptedPrompts.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -81,6 +82,46 @@ TEST(EndToEnd, ThreeFilesAddedThroughTheDialogAreReorientedOnDiskAsChosen)
             EXPECT_LT(sizes.notesWidth, sizes.notesHeight) << name << ": notes stay portrait";
         }
         engine::testing::expectFaithfulRotation(original, folder.file("four-three.pptx"));
+    }
+}
+
+// The slide size chosen in the window is the page every file gets, in the chosen orientation, and
+// the next start offers it again.
+TEST(EndToEnd, TheChosenSlideSizeReachesTheSavedFilesAndIsKept)
+{
+    const struct {
+        const char* size;
+        const char* orientation;
+        double width, height;
+    } cases[] = {{"Widescreen (16:9)", "Option1", 6858000, 12192000}, {"A4 Paper (297 x 210 mm)", "Option2", 10692000, 7560000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        ScratchFolder folder;
+        buildThreeDecks(folder);
+        platform::ScriptedPrompts prompts;
+        EngineWindow window(prompts);
+        auto* choice = window.form.findChild<QComboBox*>("SlideSizeChoice");
+        ASSERT_EQ(choice->currentText(), "On-screen Show (4:3)");
+        window.form.show();
+        choice->setCurrentIndex(choice->findText(c.size));
+        emit choice->activated(choice->currentIndex());
+        window.form.findChild<QRadioButton*>(c.orientation)->setChecked(true);
+        for (const char* name : {"four-three.pptx", "wide.pptx", "letter.pptx"})
+            window.form.fileList().AppendPath(QString::fromStdString(folder.file(name)));
+
+        window.form.PushButton7->click();
+
+        ASSERT_EQ(prompts.messages().size(), 1u);
+        EXPECT_EQ(prompts.messages()[0].text, "Done.");
+        for (const char* name : {"four-three.pptx", "wide.pptx", "letter.pptx"}) {
+            const auto sizes = pageSizesOnDisk(folder.file(name));
+            EXPECT_EQ(sizes.slideWidth, c.width) << name;
+            EXPECT_EQ(sizes.slideHeight, c.height) << name;
+            EXPECT_LT(sizes.notesWidth, sizes.notesHeight) << name << ": notes stay portrait";
+        }
+        app::Form1 next(app::Services{prompts, window.shell, window.settings, window.automation});
+        next.show();
+        EXPECT_EQ(next.findChild<QComboBox*>("SlideSizeChoice")->currentText(), c.size);
     }
 }
 

@@ -32,6 +32,7 @@ public:
     explicit RecordedPageSetup(Server server) : Recorded(std::move(server), QStringLiteral("PageSetup")) {}
 
     void SlideSize(int value) override { note(QStringLiteral("SlideSize %1").arg(value)); }
+    void setSlideSize(const QString& size) override { note(QStringLiteral("setSlideSize ") + size); }
     void FirstSlideNumber(int value) override { note(QStringLiteral("FirstSlideNumber %1").arg(value)); }
     void SlideOrientation(int value) override { note(QStringLiteral("SlideOrientation %1").arg(value)); }
     void NotesOrientation(int value) override { note(QStringLiteral("NotesOrientation %1").arg(value)); }

@@ -3,6 +3,7 @@
 #include "engine/Application.h"
 #include "engine/PageSetup.h"
 #include "engine/Presentation.h"
+#include "engine/SlideSizes.h"
 
 #include <QFile>
 
@@ -15,6 +16,10 @@ public:
     explicit EnginePageSetup(std::shared_ptr<engine::PageSetup> pageSetup) : pageSetup_(std::move(pageSetup)) {}
 
     void SlideSize(int value) override { pageSetup_->SlideSize(value); }
+    void setSlideSize(const QString& size) override
+    {
+        pageSetup_->setSlideSize(engine::parseSlideSize(size.toStdString()));
+    }
     void FirstSlideNumber(int value) override { pageSetup_->FirstSlideNumber(value); }
     void SlideOrientation(int value) override { pageSetup_->SlideOrientation(value); }
     void NotesOrientation(int value) override { pageSetup_->NotesOrientation(value); }
