@@ -39,7 +39,7 @@ struct SaveMapping {
 };
 
 // `found` counts only while the deck still has the page it names as written and every page in it
-// is one PowerPoint could hold (it is outside input): then each kind maps as the page before
+// has positive sides of at most 56 in (it is outside input): then each kind maps as the page before
 // would map to `wanted`, by way of undoing the mapping that wrote the current page. Otherwise it
 // is stale, and each kind maps from `current` to `wanted` and the new record starts at `current`.
 SaveMapping mappingForSave(const std::optional<PageRecord>& found, const PageLayout& current,
