@@ -8,7 +8,7 @@ namespace veltrano::filelist {
 
 WalkFileSystem WalkFileSystem::real()
 {
-    return {platform::fileAttributes, platform::subfolderNames};
+    return {platform::fileAttributes, platform::subfolders};
 }
 
 QString FileNameArray::at(int position) const

@@ -5,6 +5,8 @@
 #include <functional>
 #include <optional>
 
+#include "platform/FileSystem.h"
+
 namespace veltrano::platform {
 class Prompts;
 }
@@ -20,14 +22,15 @@ using FolderList = QStringList;
 // What the walk reads of the file system; tests stand in for parts of it.
 struct WalkFileSystem {
     std::function<std::optional<int>(const QString&)> attributes;
-    std::function<QStringList(const QString&)> subfolderNames;
+    std::function<QList<platform::Subfolder>(const QString&)> subfolders;
 
     // The platform's own.
     static WalkFileSystem real();
 };
 
 // Appends to folders every folder below its entries, level by level (breadth first), and drops an
-// entry whose listing is refused or gone. Failures are reported under the walk's own location and
+// entry whose listing is refused or gone. A folder is appended once however many links lead to
+// it, and never one of the entries or a folder above them, so a link back up cannot loop. Failures are reported under the walk's own location and
 // the walk goes on.
 void GetSubDirectories2016(FolderList& folders, bool recurse, platform::Prompts& prompts,
                            const WalkFileSystem& fileSystem = WalkFileSystem::real());

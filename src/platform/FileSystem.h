@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/directories/DirectoryReader.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -36,9 +39,14 @@ QString NormalizePath(const QString& path);
 // or 75. Names that are not valid UTF-8 are left out.
 QStringList findFiles(const QString& folder, const QString& pattern);
 
-// Names of the subfolders of folder (links to folders included), sorted like findFiles. Throws
+struct Subfolder {
+    QString name;
+    std::optional<FolderIdentity> identity;  // none where a stand-in does not say
+};
+
+// The subfolders of folder (links to folders included), sorted by name like findFiles. Throws
 // Failure 70 when the folder cannot be read, 76 when it is missing or no folder, 75 otherwise.
-QStringList subfolderNames(const QString& folder);
+QList<Subfolder> subfolders(const QString& folder);
 
 // True only when path names a regular file (links followed), as opening it with no access rights
 // would find; it reads nothing and never blocks.
