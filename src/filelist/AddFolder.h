@@ -24,8 +24,8 @@ struct WalkFileSystem {
     std::function<std::optional<int>(const QString&)> attributes;
     std::function<QList<platform::Subfolder>(const QString&)> subfolders;
 
-    // The platform's own.
-    static WalkFileSystem real();
+    // The platform's own; with keep, each folder's reading is kept for GetFiles.
+    static WalkFileSystem real(platform::KeptReadings* keep = nullptr);
 };
 
 // Appends to folders every folder below its entries, level by level (breadth first), and drops an
@@ -50,8 +50,9 @@ private:
     QStringList names_;
 };
 
-// Names of the files directly in folder that match the pattern and open as files.
-FileNameArray GetFiles(QString folder, const QString& pattern);
+// Names of the files directly in folder that match the pattern and open as files; a reading the
+// walk kept is used instead of reading the folder again.
+FileNameArray GetFiles(QString folder, const QString& pattern, platform::KeptReadings* kept = nullptr);
 
 // True when path opens as an existing regular file; never fails.
 bool IsExistingFile(const QString& path);

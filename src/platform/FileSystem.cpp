@@ -190,9 +190,10 @@ bool opensAsFile(const FolderEntry& entry, bool searchable)
 
 }  // namespace
 
-QStringList findFiles(const QString& folder, const QString& pattern)
+QStringList findFiles(const QString& folder, const QString& pattern, KeptReadings* kept)
 {
-    const FolderReading reading = readingOf(folder);
+    std::optional<FolderReading> keptReading = kept ? kept->take(folder) : std::nullopt;
+    const FolderReading reading = keptReading ? std::move(*keptReading) : readingOf(folder);
     if (reading.error) {
         // A folder that is not there simply holds no matches.
         const int number = failureNumberFor(reading.error);
@@ -214,9 +215,9 @@ QStringList findFiles(const QString& folder, const QString& pattern)
     return names;
 }
 
-QList<Subfolder> subfolders(const QString& folder)
+QList<Subfolder> subfolders(const QString& folder, KeptReadings* keep)
 {
-    const FolderReading reading = readingOf(folder);
+    FolderReading reading = readingOf(folder);
     if (reading.error)
         throw Failure(failureNumberFor(reading.error), "");
     QList<Subfolder> found;
@@ -227,6 +228,8 @@ QList<Subfolder> subfolders(const QString& folder)
             found.append({*name, entry.identity});
     }
     std::sort(found.begin(), found.end(), [](const Subfolder& a, const Subfolder& b) { return listedBefore(a.name, b.name); });
+    if (keep)
+        keep->keep(folder, std::move(reading));
     return found;
 }
 
