@@ -14,7 +14,7 @@ declare -A allowed=(
   [src/filelist]="common platform procedures filelist"
   [src/rotation]="common platform procedures filelist rotation"
   [src/app]="common platform procedures filelist rotation app"
-  [tools/veltrano-rotate]="common engine"
+  [tools/veltrano-rotate]="common engine platform"
 )
 folderOf() { [[ $1 == platform/implementations/* ]] && echo platform/implementations || echo "${1%%/*}"; }
 status=0

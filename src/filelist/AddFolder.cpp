@@ -6,9 +6,9 @@
 
 namespace veltrano::filelist {
 
-WalkFileSystem WalkFileSystem::real()
+WalkFileSystem WalkFileSystem::real(platform::KeptReadings* keep)
 {
-    return {platform::fileAttributes, platform::subfolderNames};
+    return {platform::fileAttributes, [keep](const QString& folder) { return platform::subfolders(folder, keep); }};
 }
 
 QString FileNameArray::at(int position) const
@@ -20,12 +20,12 @@ QString FileNameArray::at(int position) const
     return names_.at(position - 1);
 }
 
-FileNameArray GetFiles(QString folder, const QString& pattern)
+FileNameArray GetFiles(QString folder, const QString& pattern, platform::KeptReadings* kept)
 {
     if (!folder.endsWith(QLatin1Char('/')))
         folder.append(QLatin1Char('/'));
     // The search keeps only the matches that pass IsExistingFile.
-    return FileNameArray(platform::findFiles(folder, pattern));
+    return FileNameArray(platform::findFiles(folder, pattern, kept));
 }
 
 bool IsExistingFile(const QString& path)

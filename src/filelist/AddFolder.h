@@ -5,6 +5,8 @@
 #include <functional>
 #include <optional>
 
+#include "platform/FileSystem.h"
+
 namespace veltrano::platform {
 class Prompts;
 }
@@ -20,14 +22,15 @@ using FolderList = QStringList;
 // What the walk reads of the file system; tests stand in for parts of it.
 struct WalkFileSystem {
     std::function<std::optional<int>(const QString&)> attributes;
-    std::function<QStringList(const QString&)> subfolderNames;
+    std::function<QList<platform::Subfolder>(const QString&)> subfolders;
 
-    // The platform's own.
-    static WalkFileSystem real();
+    // The platform's own; with keep, each folder's reading is kept for GetFiles.
+    static WalkFileSystem real(platform::KeptReadings* keep = nullptr);
 };
 
 // Appends to folders every folder below its entries, level by level (breadth first), and drops an
-// entry whose listing is refused or gone. Failures are reported under the walk's own location and
+// entry whose listing is refused or gone. A folder is appended once however many links lead to
+// it, and never one of the entries or a folder above them, so a link back up cannot loop. Failures are reported under the walk's own location and
 // the walk goes on.
 void GetSubDirectories2016(FolderList& folders, bool recurse, platform::Prompts& prompts,
                            const WalkFileSystem& fileSystem = WalkFileSystem::real());
@@ -47,8 +50,9 @@ private:
     QStringList names_;
 };
 
-// Names of the files directly in folder that match the pattern and open as files.
-FileNameArray GetFiles(QString folder, const QString& pattern);
+// Names of the files directly in folder that match the pattern and open as files; a reading the
+// walk kept is used instead of reading the folder again.
+FileNameArray GetFiles(QString folder, const QString& pattern, platform::KeptReadings* kept = nullptr);
 
 // True when path opens as an existing regular file; never fails.
 bool IsExistingFile(const QString& path);

@@ -52,7 +52,7 @@ private:
             {334, [this] { saveSetting(LastFolderKey, lastFolder_); }},
             {112, [this] { setMousePointer_(procedures::BusyPointer); }},
             {114, [this] { folders_ = FolderList{chosenFolder_ + QLatin1Char('/')}; }},
-            {116, [this] { GetSubDirectories2016(folders_, true, prompts_); }},
+            {116, [this] { GetSubDirectories2016(folders_, true, prompts_, WalkFileSystem::real(&readings_)); }},
             {118, [this] { return nextFolder() ? Flow::next() : Flow::jumpTo(136); }},
             {120, [this] { folder_.chop(1); }},
             {122, [this] { searchFolder(); }},
@@ -99,7 +99,7 @@ private:
         // A search that fails leaves no names behind from the folder before.
         names_ = FileNameArray();
         i_ = 0;
-        names_ = GetFiles(folder_, QStringLiteral("*.") + extension_);
+        names_ = GetFiles(folder_, QStringLiteral("*.") + extension_, &readings_);
     }
 
     FileList& list_;
@@ -111,6 +111,7 @@ private:
     QString chosenFolder_;
     QString lastFolder_;
     FolderList folders_;
+    platform::KeptReadings readings_;  // what the walk read, for the search
     qsizetype f_ = -1;  // index of the folder being searched
     QString folder_;
     FileNameArray names_;

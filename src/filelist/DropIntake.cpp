@@ -16,9 +16,9 @@ namespace {
 constexpr int NoDrop = 0;
 inline const QString EveryFile = QStringLiteral("*.*");
 
-void addFilesOfFolder(const QString& folder, FileList& list)
+void addFilesOfFolder(const QString& folder, FileList& list, platform::KeptReadings& readings)
 {
-    const FileNameArray names = GetFiles(folder, EveryFile);
+    const FileNameArray names = GetFiles(folder, EveryFile, &readings);
     for (int i = 1; i <= names.upperBound(); ++i) {
         const QString name = names.at(i);
         if (isPassedOver(name))
@@ -33,11 +33,12 @@ void addFilesOfFolder(const QString& folder, FileList& list)
 void addFilesOfTree(const QString& dropped, FileList& list, platform::Prompts& prompts)
 {
     FolderList folders{dropped + QLatin1Char('/')};
-    GetSubDirectories2016(folders, true, prompts);
+    platform::KeptReadings readings;
+    GetSubDirectories2016(folders, true, prompts, WalkFileSystem::real(&readings));
     for (QString folder : folders) {
         folder.chop(1);
         try {
-            addFilesOfFolder(folder, list);
+            addFilesOfFolder(folder, list, readings);
         } catch (const Failure&) {
             // a folder that cannot be searched adds nothing; the others still do
         }

@@ -2,9 +2,11 @@
 #include "common/FailureNumbers.h"
 #include "filelist/AddFolder.h"
 #include "platform/FileSystem.h"
+#include "platform/directories/WalkedFolders.h"
 #include "procedures/NumberedProcedure.h"
 #include "procedures/ProgramEnd.h"
 
+#include <QFile>
 #include <QHash>
 
 namespace veltrano::filelist {
@@ -53,8 +55,9 @@ bool isDotOrDotDot(const QString& name)
 // folder and not left alone.
 class WalkLevel {
 public:
-    WalkLevel(FolderList& folders, bool recurse, platform::Prompts& prompts, const WalkFileSystem& fileSystem)
-        : folders_(folders), recurse_(recurse), prompts_(prompts), fileSystem_(fileSystem)
+    WalkLevel(FolderList& folders, bool recurse, platform::Prompts& prompts, const WalkFileSystem& fileSystem,
+              platform::WalkedFolders& walked)
+        : folders_(folders), recurse_(recurse), prompts_(prompts), fileSystem_(fileSystem), walked_(walked)
     {
     }
 
@@ -83,11 +86,11 @@ private:
                  procedures::letPendingMessagesRun();
                  return Flow::next();
              }},
-            {122, [this] { name_ = subfolders_.at(s_); }},
+            {122, [this] { name_ = subfolders_.at(s_).name; }},
             {124, [this] { return name_.size() >= LengthLimit ? Flow::jumpTo(120) : Flow::next(); }},
             {126, [this] { return HasBadCharacters(name_) ? Flow::jumpTo(120) : Flow::next(); }},
             {128, [this] { return name_.contains(QLatin1Char('?')) ? Flow::jumpTo(120) : Flow::next(); }},
-            {130, [this] { return isDotOrDotDot(name_) ? Flow::jumpTo(120) : Flow::next(); }},
+            {130, [this] { return isDotOrDotDot(name_) || leadsBack() ? Flow::jumpTo(120) : Flow::next(); }},
             {132, [this] { subfolderPath_ = folder_ + name_ + QLatin1Char('/'); }},
             {134, [this] { collected_.append(subfolderPath_); }},
             {Unnumbered, [] { return Flow::jumpTo(120); }},
@@ -104,7 +107,7 @@ private:
         return {
             {150, [this] {
                  if (recurse_ && !collected_.isEmpty())
-                     WalkLevel(collected_, true, prompts_, fileSystem_).run();
+                     WalkLevel(collected_, true, prompts_, fileSystem_, walked_).run();
              }},
             {152, [this] { return nextCollected() ? Flow::next() : Flow::finish(); }},
             {154, [this] {
@@ -134,10 +137,18 @@ private:
         subfolders_.clear();
         s_ = -1;
         try {
-            subfolders_ = fileSystem_.subfolderNames(folder_);
+            subfolders_ = fileSystem_.subfolders(folder_);
         } catch (const Failure& failure) {
             listingFailure_ = failure.number();
         }
+    }
+
+    // Like "." and "..", a link back to an entry or above it, or a second name of a folder walked
+    // already, leads nowhere new.
+    bool leadsBack()
+    {
+        const std::optional<platform::FolderIdentity>& identity = subfolders_.at(s_).identity;
+        return identity && !walked_.enter(*identity);
     }
 
     bool listingRefusedOrGone() const
@@ -167,12 +178,13 @@ private:
     const bool recurse_;
     platform::Prompts& prompts_;
     const WalkFileSystem& fileSystem_;
+    platform::WalkedFolders& walked_;
     FolderList collected_;
 
     qsizetype f_ = -1;  // index of the folder being listed
     QString folder_;
     std::optional<int> attributes_;
-    QStringList subfolders_;
+    QList<platform::Subfolder> subfolders_;
     int listingFailure_ = NoListingFailure;
     qsizetype s_ = -1;  // index of the subfolder being read
     QString name_;
@@ -207,7 +219,10 @@ void GetSubDirectories2016(FolderList& folders, bool recurse, platform::Prompts&
 {
     QHash<QString, std::optional<int>> read;
     const WalkFileSystem once = readingAttributesOnce(fileSystem, read);
-    WalkLevel(folders, recurse, prompts, once).run();
+    platform::WalkedFolders walked;
+    for (const QString& folder : folders)
+        walked.enterStart(QFile::encodeName(folder).toStdString());
+    WalkLevel(folders, recurse, prompts, once, walked).run();
 }
 
 }  // namespace veltrano::filelist

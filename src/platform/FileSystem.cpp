@@ -3,14 +3,13 @@
 #include "common/Failure.h"
 #include "common/FailureNumbers.h"
 #include "platform/Wildcard.h"
+#include "platform/directories/DirectoryReader.h"
 
 #include <QFile>
 
 #include <algorithm>
 #include <cerrno>
-#include <dirent.h>
 #include <fcntl.h>
-#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -61,35 +60,6 @@ bool writableByUser(const struct stat& info)
     return info.st_mode & S_IWOTH;
 }
 
-struct DirCloser {
-    void operator()(DIR* dir) const { closedir(dir); }
-};
-using Directory = std::unique_ptr<DIR, DirCloser>;
-
-// Which entries of a folder a listing keeps.
-enum class Kept { Folders, OpenableFiles };
-
-// The directory's own note of the entry's kind answers without a look at the entry, except for a
-// link, which is read through, and on file systems that keep no such note.
-bool isFolderEntry(int folder, const dirent& item)
-{
-    if (item.d_type != DT_LNK && item.d_type != DT_UNKNOWN)
-        return item.d_type == DT_DIR;
-    struct stat info {};
-    return fstatat(folder, item.d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
-}
-
-// What canOpenFile answers for the entry, asked by its name inside the folder already open. A
-// plain file opens whenever its folder may be searched, so only links and unknown kinds are
-// looked at.
-bool opensAsFile(int folder, bool searchable, const dirent& item)
-{
-    if (item.d_type != DT_LNK && item.d_type != DT_UNKNOWN)
-        return searchable && item.d_type == DT_REG;
-    struct stat info {};
-    return fstatat(folder, item.d_name, &info, 0) == 0 && S_ISREG(info.st_mode);
-}
-
 // True when name, decoded from raw, names the same entry: every plain ASCII name does, any other
 // only when it was valid UTF-8.
 bool decodesExactly(const QByteArray& raw, const QString& name)
@@ -98,27 +68,15 @@ bool decodesExactly(const QByteArray& raw, const QString& name)
     return std::all_of(raw.begin(), raw.end(), isAscii) || QFile::encodeName(name) == raw;
 }
 
-// The names of the entries of folder (never "." and "..") that are kept and match. A name that is
-// not valid UTF-8 is left out: no path built from its decoded text would name the entry.
-QStringList namesIn(Directory dir, Kept kept, const Wildcard& wildcard)
+// The entry's name as text; none when it is not valid UTF-8, as no path built from its decoded
+// text would name the entry.
+std::optional<QString> nameOf(const FolderEntry& entry)
 {
-    QStringList names;
-    const int fd = dirfd(dir.get());
-    const bool searchable = kept == Kept::OpenableFiles && faccessat(fd, ".", X_OK, AT_EACCESS) == 0;
-    while (const dirent* item = readdir(dir.get())) {
-        const QByteArray raw = QByteArray::fromRawData(item->d_name, qstrlen(item->d_name));
-        if (raw == "." || raw == "..")
-            continue;
-        if (kept == Kept::Folders && !isFolderEntry(fd, *item))
-            continue;
-        const QString name = QFile::decodeName(raw);
-        if (!decodesExactly(raw, name) || !wildcard.matches(name))
-            continue;
-        if (kept == Kept::OpenableFiles && !opensAsFile(fd, searchable, *item))
-            continue;
-        names.append(name);
-    }
-    return names;
+    const QByteArray raw = QByteArray::fromRawData(entry.name.data(), static_cast<qsizetype>(entry.name.size()));
+    QString name = QFile::decodeName(raw);
+    if (!decodesExactly(raw, name))
+        return std::nullopt;
+    return name;
 }
 
 // Compared as Windows orders names, each UTF-16 unit upper-cased; ties broken case-sensitively
@@ -140,11 +98,6 @@ bool listedBefore(const QString& a, const QString& b)
 void sortNames(QStringList& names)
 {
     std::sort(names.begin(), names.end(), listedBefore);
-}
-
-Directory openFolder(const QString& folder)
-{
-    return Directory(opendir(nativePath(folder).constData()));
 }
 
 // One of three errno mappings: folders here, so a missing one is 76 (path not found), which the walk
@@ -223,36 +176,61 @@ QString NormalizePath(const QString& path)
 
 namespace {
 
-QStringList searchFolder(const QString& folder, const QString& pattern, Kept kept)
+FolderReading readingOf(const QString& folder)
 {
-    Directory dir = openFolder(folder);
-    if (!dir) {
-        // A folder that is not there simply holds no matches.
-        const int number = failureNumberFor(errno);
-        if (number == failure::PathNotFound)
-            return {};
-        throw Failure(number, "");
-    }
-    QStringList names = namesIn(std::move(dir), kept, Wildcard(pattern));
-    sortNames(names);
-    return names;
+    return readFolder(nativePath(folder).toStdString());
+}
+
+// What canOpenFile answers: a regular file (links followed), which opens whenever its folder may
+// be searched.
+bool opensAsFile(const FolderEntry& entry, bool searchable)
+{
+    return searchable && entry.kind == EntryKind::File;
 }
 
 }  // namespace
 
-QStringList findFiles(const QString& folder, const QString& pattern)
+QStringList findFiles(const QString& folder, const QString& pattern, KeptReadings* kept)
 {
-    return searchFolder(folder, pattern, Kept::OpenableFiles);
-}
-
-QStringList subfolderNames(const QString& folder)
-{
-    Directory dir = openFolder(folder);
-    if (!dir)
-        throw Failure(failureNumberFor(errno), "");
-    QStringList names = namesIn(std::move(dir), Kept::Folders, Wildcard(QStringLiteral("*.*")));
+    std::optional<FolderReading> keptReading = kept ? kept->take(folder) : std::nullopt;
+    const FolderReading reading = keptReading ? std::move(*keptReading) : readingOf(folder);
+    if (reading.error) {
+        // A folder that is not there simply holds no matches.
+        const int number = failureNumberFor(reading.error);
+        if (number == failure::PathNotFound)
+            return {};
+        throw Failure(number, "");
+    }
+    const bool searchable = faccessat(AT_FDCWD, nativePath(folder).constData(), X_OK, AT_EACCESS) == 0;
+    const Wildcard wildcard(pattern);
+    QStringList names;
+    for (const FolderEntry& entry : reading.entries) {
+        if (!opensAsFile(entry, searchable))
+            continue;
+        const std::optional<QString> name = nameOf(entry);
+        if (name && wildcard.matches(*name))
+            names.append(*name);
+    }
     sortNames(names);
     return names;
+}
+
+QList<Subfolder> subfolders(const QString& folder, KeptReadings* keep)
+{
+    FolderReading reading = readingOf(folder);
+    if (reading.error)
+        throw Failure(failureNumberFor(reading.error), "");
+    QList<Subfolder> found;
+    for (const FolderEntry& entry : reading.entries) {
+        if (entry.kind != EntryKind::Folder)
+            continue;
+        if (const std::optional<QString> name = nameOf(entry))
+            found.append({*name, entry.identity});
+    }
+    std::sort(found.begin(), found.end(), [](const Subfolder& a, const Subfolder& b) { return listedBefore(a.name, b.name); });
+    if (keep)
+        keep->keep(folder, std::move(reading));
+    return found;
 }
 
 bool canOpenFile(const QString& path)

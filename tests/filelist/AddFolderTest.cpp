@@ -52,7 +52,10 @@ struct TableFileSystem {
                 [this](const QString& path) {
                     if (listingFailures.contains(path))
                         throw Failure(listingFailures.value(path), "");
-                    return subfolders.value(path);
+                    QList<platform::Subfolder> found;
+                    for (const QString& name : subfolders.value(path))
+                        found.append({name, std::nullopt});
+                    return found;
                 }};
     }
 };
@@ -202,21 +205,29 @@ TEST(FolderWalk, AFailureInsideIsReportedWithItsStatementAndTheWalkGoesOnAsIfThe
     EXPECT_EQ(reports[0].style, 48);
 }
 
-TEST(FolderWalk, ALinkBackToAnAncestorIsFollowedUntilThePathReachesTheLengthLimit)
+TEST(FolderWalk, ALinkIsFollowedUnlessItLeadsBackUpOrToAFolderWalkedAlready)
 {
     MadeTree tree;
-    tree.folder("R");
-    const QString link = "back-to-the-start-folder";
-    tree.link(tree.path("R"), "R/" + link);
+    tree.folder("R/a/b/c");
+    tree.folder("R/x");
+    tree.folder("R/y");
+    tree.folder("Outside/inner");
+    tree.link("/", "R/a/b/c/z-root");
+    tree.link(tree.path("R"), "R/a/to-start");
+    tree.link(tree.path("R/a"), "R/a/b/to-parent");
+    tree.link(tree.root(), "R/above-start");
+    tree.link(tree.path("R/y"), "R/x/to-y");
+    tree.link(tree.path("R/x"), "R/y/to-x");
+    tree.link(tree.path("Outside"), "R/outside");
+    tree.link(tree.path("Outside"), "R/x/outside-again");
+    tree.link(tree.path("gone"), "R/dangling");
     platform::ScriptedPrompts prompts;
 
-    const FolderList folders = walked(tree.path("R/"), prompts);
-    // Each level adds the link once more, until a path of 260 characters or more, which is kept but
-    // never listed.
-    FolderList expected{tree.path("R/")};
-    while (expected.last().size() < 260)
-        expected.append(expected.last() + link + "/");
-    EXPECT_EQ(folders, expected);
+    // Each folder once, under the first name the walk reaches it by; the outside tree is walked.
+    const QString r = tree.path("R/");
+    EXPECT_EQ(walked(r, prompts), (FolderList{r, r + "a/", r + "outside/", r + "x/", r + "y/", r + "a/b/",
+                                              r + "outside/inner/", r + "a/b/c/"}));
+    EXPECT_TRUE(prompts.asked().empty());
 }
 
 // Root reads every folder whatever its permission bits, so there the walk runs in a child process

@@ -18,6 +18,14 @@ using namespace veltrano::platform;
 
 namespace {
 
+QStringList subfolderNamesOf(const QString& folder)
+{
+    QStringList names;
+    for (const Subfolder& subfolder : subfolders(folder))
+        names.append(subfolder.name);
+    return names;
+}
+
 class FileSystem : public ::testing::Test {
 protected:
     QString path(const QString& name) const { return dir.filePath(name); }
@@ -193,7 +201,7 @@ TEST_F(FileSystem, NamesThatAreNotUtf8AreLeftOut)
     makeFolder("goodfolder");
 
     EXPECT_EQ(findFiles(dir.path(), QStringLiteral("*.*")), QStringList{"good.ppt"});
-    EXPECT_EQ(subfolderNames(dir.path()), QStringList{"goodfolder"});
+    EXPECT_EQ(subfolderNamesOf(dir.path()), QStringList{"goodfolder"});
 
     // QTemporaryDir cannot remove what it cannot name either.
     unlink(badFile.constData());
@@ -209,9 +217,9 @@ TEST_F(FileSystem, SubfoldersComeSortedWithLinksAndHiddenOnes)
     makeLink(path("file.ppt"), "filelink");
     makeLink(path("nowhere"), "dangling");
 
-    EXPECT_EQ(subfolderNames(dir.path()), (QStringList{".git", "Alpha", "alpha", "beta", "gamma", "~tmp"}));
-    EXPECT_EQ(subfolderNames(dir.path() + "//"), subfolderNames(dir.path()));
-    EXPECT_TRUE(subfolderNames(path("beta")).isEmpty());
+    EXPECT_EQ(subfolderNamesOf(dir.path()), (QStringList{".git", "Alpha", "alpha", "beta", "gamma", "~tmp"}));
+    EXPECT_EQ(subfolderNamesOf(dir.path() + "//"), subfolderNamesOf(dir.path()));
+    EXPECT_TRUE(subfolderNamesOf(path("beta")).isEmpty());
 }
 
 TEST_F(FileSystem, ListingAMissingFolderIsPathNotFound)
@@ -219,7 +227,7 @@ TEST_F(FileSystem, ListingAMissingFolderIsPathNotFound)
     makeFile("file.ppt");
     for (const QString& folder : {path("missing"), path("file.ppt")}) {
         try {
-            subfolderNames(folder);
+            subfolderNamesOf(folder);
             ADD_FAILURE() << "no failure for " << folder.toStdString();
         } catch (const veltrano::Failure& failure) {
             EXPECT_EQ(failure.number(), 76) << folder.toStdString();

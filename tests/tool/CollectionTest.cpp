@@ -91,6 +91,34 @@ TEST(Collection, LinksToFoldersAreFollowedOnlyWhenAskedAndEveryFileIsTakenOnce)
     EXPECT_EQ(pathsNamedBy(following), (std::vector<std::string> {top + "/broken.pptx", top + "/linked/x.pptx"}));
 }
 
+TEST(Collection, FollowedLinksNeverLeadBackUpAndEachFolderIsWalkedOnce)
+{
+    ScratchFolder scratch;
+    for (const char* folder : {"decks/a/b/c", "decks/x", "decks/y", "outside"})
+        fs::create_directories(scratch.path() / folder);
+    for (const char* name : {"decks/one.pptx", "decks/a/b/c/two.pptx", "decks/x/three.pptx", "decks/y/four.pptx",
+                             "outside/five.pptx"})
+        buildDeck(scratch.file(name));
+    const fs::path decks = scratch.path() / "decks";
+    fs::create_directory_symlink("/", decks / "a/b/c/z-root");
+    fs::create_directory_symlink(decks, decks / "a/to-start");
+    fs::create_directory_symlink(decks / "a", decks / "a/b/to-parent");
+    fs::create_directory_symlink(scratch.path(), decks / "a/above-start");
+    fs::create_directory_symlink(decks / "y", decks / "x/to-y");
+    fs::create_directory_symlink(decks / "x", decks / "y/to-x");
+    fs::create_directory_symlink(scratch.path() / "outside", decks / "outside");
+    fs::create_directory_symlink(scratch.path() / "outside", decks / "x/outside-again");
+    fs::create_directory_symlink(scratch.path() / "gone", decks / "dangling");
+
+    // Depth first in name order: y is first reached through x/to-y, the outside tree through "outside".
+    const ToolRun run = runTool({"-r", "-n", "--json", "--follow-links", decks.string()});
+    const std::string d = decks.string() + "/";
+    EXPECT_EQ(pathsNamedBy(run), (std::vector<std::string> {d + "a/b/c/two.pptx", d + "one.pptx",
+                                                            d + "outside/five.pptx", d + "x/three.pptx",
+                                                            d + "x/to-y/four.pptx"}));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
 TEST(Collection, UnreadableFolderIsReportedAndTheRestDone)
 {
     ScratchFolder scratch;

@@ -2,15 +2,15 @@
 
 #include "engine/EngineFailure.h"
 #include "engine/FormatDetection.h"
+#include "platform/directories/DirectoryReader.h"
+#include "platform/directories/WalkedFolders.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <memory>
 #include <set>
 #include <utility>
 
@@ -56,7 +56,7 @@ public:
         if (!S_ISDIR(status.st_mode)) {
             addFile(path, status);
         } else if (rules_.recursive) {
-            walk(path, status);
+            walk(path);
         } else {
             entries_.push_back({path, Failure(failure::PathFileAccessError,
                                               engine::quoted(path) + " is a folder; add -r (--recursive) to work on "
@@ -73,58 +73,56 @@ private:
             entries_.push_back({path, std::nullopt});
     }
 
-    void walk(const std::string& folder, const struct stat& status)
+    // Looked at for its identity, so a file reached by a second name is taken once.
+    void addFile(const std::string& path)
     {
-        if (!seenFolders_.insert(identityOf(status)).second)
-            return;
-        std::vector<std::string> names;
-        if (const int err = listFolder(folder, names)) {
-            entries_.push_back({folder, unreadableFolder(err, folder)});
-            return;
-        }
-        std::sort(names.begin(), names.end());
-        for (const std::string& name : names) {
-            const std::string path = joined(folder, name);
-            struct stat own {};
-            if (::lstat(path.c_str(), &own) != 0)
-                continue;  // gone since the listing
-            struct stat target = own;
-            if (S_ISLNK(own.st_mode) && ::stat(path.c_str(), &target) != 0) {
-                // A broken link named like a presentation is reported; the engine says why.
-                if (engine::hasPresentationExtension(name))
-                    entries_.push_back({path, std::nullopt});
-                continue;
-            }
-            if (S_ISDIR(target.st_mode)) {
-                if (!S_ISLNK(own.st_mode) || rules_.followLinks)
-                    walk(path, target);
-            } else if (S_ISREG(target.st_mode) && engine::hasPresentationExtension(name)) {
-                addFile(path, target);
-            }
-        }
+        struct stat status {};
+        if (::stat(path.c_str(), &status) == 0)
+            addFile(path, status);
     }
 
-    // The names in `folder`; 0, or the errno of the failure.
-    static int listFolder(const std::string& folder, std::vector<std::string>& names)
+    void walk(const std::string& folder)
     {
-        const auto close = [](DIR* open) { ::closedir(open); };
-        const std::unique_ptr<DIR, decltype(close)> directory(::opendir(folder.c_str()), close);
-        if (!directory)
-            return errno;
-        errno = 0;
-        while (const dirent* item = ::readdir(directory.get())) {
-            const std::string name = item->d_name;
-            if (name != "." && name != "..")
-                names.push_back(name);
-            errno = 0;
+        if (!walked_.enterStart(folder))
+            return;
+        walkBelow(folder);
+    }
+
+    void walkBelow(const std::string& folder)
+    {
+        platform::FolderReading reading = platform::readFolder(folder);
+        if (reading.error) {
+            entries_.push_back({folder, unreadableFolder(reading.error, folder)});
+            return;
         }
-        return errno;
+        std::sort(reading.entries.begin(), reading.entries.end(),
+                  [](const platform::FolderEntry& a, const platform::FolderEntry& b) { return a.name < b.name; });
+        for (const platform::FolderEntry& entry : reading.entries) {
+            const std::string path = joined(folder, entry.name);
+            switch (entry.kind) {
+            case platform::EntryKind::Folder:
+                if ((!entry.isLink || rules_.followLinks) && walked_.enter(entry.identity))
+                    walkBelow(path);
+                break;
+            case platform::EntryKind::File:
+                if (engine::hasPresentationExtension(entry.name))
+                    addFile(path);
+                break;
+            case platform::EntryKind::DanglingLink:
+                // Reported when named like a presentation; the engine says why it cannot be opened.
+                if (engine::hasPresentationExtension(entry.name))
+                    entries_.push_back({path, std::nullopt});
+                break;
+            case platform::EntryKind::Other:
+                break;
+            }
+        }
     }
 
     CollectionRules rules_;
     std::vector<Entry> entries_;
     std::set<FileIdentity> seenFiles_;
-    std::set<FileIdentity> seenFolders_;
+    platform::WalkedFolders walked_;
 };
 
 }  // namespace

@@ -22,7 +22,8 @@ struct CollectionRules {
 
 // The files the paths name, in a stable order: the paths as given, each folder's files and
 // subfolders sorted by name. A file is taken once however many names reach it; with
-// `followLinks` a folder is walked once however many links lead to it, so a loop ends.
+// `followLinks` a folder is walked once however many links lead to it, and a link back to a
+// starting folder or a folder above it is not followed, so a loop ends.
 std::vector<Entry> collectEntries(const std::vector<std::string>& paths, const CollectionRules& rules);
 
 }  // namespace veltrano::rotate
