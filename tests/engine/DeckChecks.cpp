@@ -218,6 +218,12 @@ std::vector<Box> drawnBoxes(const pugi::xml_node& root)
     return boxes;
 }
 
+// A box wholly beyond an edge of the old page moves on across the band the centring opened there.
+double bandShift(double position, double extent, double oldLength, double band)
+{
+    return position + extent < 0 ? -band : position > oldLength ? band : 0;
+}
+
 bool inside(const Box& box, double width, double height, double tolerance)
 {
     return box.x >= -tolerance && box.y >= -tolerance && box.x + box.cx <= width + tolerance
@@ -382,14 +388,21 @@ void expectFaithfulRotation(const std::string& originalPath, const std::string& 
         for (const auto& [name, old] : oldBoxes) {
             SCOPED_TRACE(name);
             const Box& now = newBoxes.at(name);
-            EXPECT_NEAR(now.x, old.x * scale + (newW - oldW * scale) / 2, 1.0);
-            EXPECT_NEAR(now.y, old.y * scale + (newH - oldH * scale) / 2, 1.0);
+            const double bandX = (newW - oldW * scale) / 2;
+            const double bandY = (newH - oldH * scale) / 2;
+            EXPECT_NEAR(now.x, old.x * scale + bandX + bandShift(old.x, old.cx, oldW, bandX), 1.0);
+            EXPECT_NEAR(now.y, old.y * scale + bandY + bandShift(old.y, old.cy, oldH, bandY), 1.0);
             EXPECT_NEAR(now.cx, old.cx * scale, 1.0);
             EXPECT_NEAR(now.cy, old.cy * scale, 1.0);
             const bool wasInside = old.x >= 0 && old.y >= 0 && old.x + old.cx <= oldW && old.y + old.cy <= oldH;
             if (wasInside) {
                 EXPECT_TRUE(now.x >= -1 && now.y >= -1 && now.x + now.cx <= newW + 2 && now.y + now.cy <= newH + 2)
                     << "falls off the new page";
+            }
+            const bool wasOutside = old.x + old.cx < 0 || old.y + old.cy < 0 || old.x > oldW || old.y > oldH;
+            if (wasOutside) {
+                EXPECT_TRUE(now.x + now.cx < 1 || now.y + now.cy < 1 || now.x > newW - 1 || now.y > newH - 1)
+                    << "comes onto the new page";
             }
         }
     }

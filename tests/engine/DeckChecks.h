@@ -25,7 +25,8 @@ std::map<std::string, Box> topLevelBoxes(const std::string& deckPath, const std:
 // the same order, every entry whose content did not change copied byte for byte (compressed
 // bytes included), nothing rewritten but the presentation, pages, diagram drawings and charts,
 // every top-level shape of every page mapped by one factor and centred, so it keeps its
-// proportions and stays inside the new page when it was inside the old one; the shapes of every
+// proportions and stays inside the new page when it was inside the old one (one wholly outside
+// moved on across the band on its side, so it stays outside); the shapes of every
 // diagram drawing scaled with their frame and inside it when they were before; the text sizes,
 // line widths and marker sizes of diagram drawings and charts scaled by their page's factor.
 void expectFaithfulRotation(const std::string& originalPath, const std::string& rotatedPath);

@@ -46,9 +46,47 @@ bool allowedValueChange(std::string_view attribute, const std::string& before, c
     return isMeasure(before) && isMeasure(after) && unitOf(before) == unitOf(after);
 }
 
-bool allowedAddedAttribute(std::string_view attribute)
+bool isTextLevel(std::string_view element)
 {
-    return attribute == "type" || attribute == "firstSlideNum";
+    return element.size() == 7 && element.starts_with("lvl") && element.ends_with("pPr") && element[3] >= '1'
+        && element[3] <= '9';
+}
+
+// The defaults the mapping writes where a deck relied on them, each on the element that holds it.
+bool addedDefault(std::string_view element, std::string_view attribute)
+{
+    if (element == "defRPr")
+        return attribute == "sz";
+    if (isTextLevel(element))
+        return attribute == "defTabSz";
+    if (element == "bodyPr")
+        return attribute == "lIns" || attribute == "tIns" || attribute == "rIns" || attribute == "bIns";
+    if (element == "tcPr")
+        return attribute == "marL" || attribute == "marR" || attribute == "marT" || attribute == "marB";
+    return element == "ln" && attribute == "w";
+}
+
+bool allowedAddedAttribute(std::string_view element, std::string_view attribute)
+{
+    return attribute == "type" || attribute == "firstSlideNum" || addedDefault(element, attribute);
+}
+
+// An element the mapping adds to hold defaults: a text level, its character defaults, a table
+// cell's properties; with those defaults alone, and within it only such elements.
+bool addedDefaultElement(const pugi::xml_node& node)
+{
+    const std::string_view name = localName(node.name());
+    if (!isTextLevel(name) && name != "defRPr" && name != "tcPr")
+        return false;
+    for (pugi::xml_attribute attribute : node.attributes()) {
+        if (!addedDefault(name, localName(attribute.name())))
+            return false;
+    }
+    for (pugi::xml_node inner : node.children()) {
+        if (!addedDefaultElement(inner))
+            return false;
+    }
+    return true;
 }
 
 // Readers see a line end in an instruction as a line feed, however it is written.
@@ -125,7 +163,7 @@ private:
         if (b)
             return differ(after, std::string("the attribute ") + b.name() + " was lost");
         for (; a; a = a.next_attribute()) {
-            if (!allowedAddedAttribute(localName(a.name())))
+            if (!allowedAddedAttribute(localName(after.name()), localName(a.name())))
                 return differ(after, std::string("the attribute ") + a.name() + " was added");
         }
     }
@@ -167,7 +205,7 @@ private:
         if (node.type() != pugi::node_element)
             return false;
         const std::string_view name = localName(node.name());
-        if (name == "notesSz")
+        if (name == "notesSz" || addedDefaultElement(node))
             return true;
         if (name != "page-layout" || !previousElement || std::string_view(previousElement.name()) != node.name())
             return false;

@@ -11,7 +11,9 @@ namespace veltrano::engine::testing {
 // mapping makes: a length, size or transform written with other numbers (and no other unit), a
 // slide size type, a print orientation, a master page's page layout, the attributes `type` and
 // `firstSlideNum` added, a notes size element added, a page layout added as a renamed copy of the
-// one before it. Nothing when there is no other difference; otherwise where the first one lies.
+// one before it, and the defaults a deck relied on: text and tab sizes of text levels, text
+// insets, table cell margins and line widths added to the elements that hold them, and where
+// such an element was missing, the element with those alone. Nothing when there is no other difference; otherwise where the first one lies.
 std::optional<std::string> treeDifference(const std::string& original, const std::string& rewritten);
 
 // The two parts with every attribute value taken out: equal when a rewrite changed nothing but values.

@@ -522,7 +522,7 @@ TEST(PageSetUp, RewrittenPartsKeepEveryCharacter)
         "  xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">\r\n"
         "<p:cSld><p:spTree><p:sp><p:nvSpPr><p:cNvPr id='2' name='Box' descr=\"it&apos;s &#10;\"/></p:nvSpPr>"
         "<p:spPr><a:xfrm><a:off x = '914400' y='914400' /><a:ext cx=\"914400\" cy=\"914400\"/></a:xfrm></p:spPr>"
-        "<p:txBody><a:bodyPr/><a:p><a:r><a:rPr sz=\"1800\"/><a:t>Abc</a:t></a:r><a:r><a:t> </a:t></a:r>"
+        "<p:txBody><a:bodyPr lIns=\"0\" tIns=\"0\" rIns=\"0\" bIns=\"0\"/><a:p><a:r><a:rPr sz=\"1800\"/><a:t>Abc</a:t></a:r><a:r><a:t> </a:t></a:r>"
         "<a:r><a:t>def</a:t></a:r><a:r><a:t>\t\t</a:t></a:r><a:r><a:t xml:space=\"preserve\">  hij  </a:t></a:r>"
         "</a:p>\r\n  <a:p><a:r><a:t><![CDATA[a <b> c]]></a:t></a:r><!-- note --></a:p></p:txBody></p:sp>\r\n"
         "<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id=\"3\" name=\"Chart\"/><p:cNvGraphicFramePr/><p:nvPr/>"

@@ -1,5 +1,6 @@
 #include "engine/ooxml/PageMapping.h"
 
+#include "engine/ooxml/ExplicitDefaults.h"
 #include "engine/ooxml/XmlNames.h"
 
 #include <algorithm>
@@ -47,6 +48,7 @@ constexpr ScaledAttributes scaledAttributes[] = {
     {"lvl7pPr", {"marL", "marR", "indent", "defTabSz"}, -unbounded, unbounded},
     {"lvl8pPr", {"marL", "marR", "indent", "defTabSz"}, -unbounded, unbounded},
     {"lvl9pPr", {"marL", "marR", "indent", "defTabSz"}, -unbounded, unbounded},
+    {"tc", {}, 0, 0},  // nothing of its own: a cell without properties has them added
 };
 
 // The rules by the length of their element's name: a node's name is compared with those of its
@@ -131,16 +133,6 @@ pugi::xml_node transformOf(const pugi::xml_node& shape)
     return {};
 }
 
-void mapPoint(const pugi::xml_node& node, const PageMapping& mapping)
-{
-    pugi::xml_attribute x = plainAttribute(node, "x");
-    pugi::xml_attribute y = plainAttribute(node, "y");
-    if (const auto value = parseCoordinate(x.value()); x && value)
-        setNumber(x, mapping.x(*value));
-    if (const auto value = parseCoordinate(y.value()); y && value)
-        setNumber(y, mapping.y(*value));
-}
-
 void mapExtent(const pugi::xml_node& node, const PageMapping& mapping)
 {
     for (const char* name : {"cx", "cy"}) {
@@ -150,15 +142,42 @@ void mapExtent(const pugi::xml_node& node, const PageMapping& mapping)
     }
 }
 
+// How far a box that lay wholly beyond an edge of the old page moves on that axis besides the fit:
+// across the band the centring opened on its side, so that it stays outside the new page and
+// keeps its place among the others beyond that edge. Nothing for a box that overlaps the page
+// on that axis, or without a page (a drawing in a frame).
+double bandShift(double position, double extent, double oldLength, double band)
+{
+    if (oldLength <= 0)
+        return 0;
+    if (position + extent < 0)
+        return -band;
+    if (position > oldLength)
+        return band;
+    return 0;
+}
+
 void mapBox(const pugi::xml_node& transform, const PageMapping& mapping)
 {
+    pugi::xml_node offset, extent;
     for (pugi::xml_node node = transform.first_child(); node; node = node.next_sibling()) {
         const std::string_view local = localName(node);
         if (local == "off")
-            mapPoint(node, mapping);
+            offset = node;
         else if (local == "ext")
-            mapExtent(node, mapping);
+            extent = node;
     }
+    pugi::xml_attribute x = plainAttribute(offset, "x");
+    pugi::xml_attribute y = plainAttribute(offset, "y");
+    const auto oldX = parseCoordinate(x.value());
+    const auto oldY = parseCoordinate(y.value());
+    const double width = parseCoordinate(plainAttribute(extent, "cx").value()).value_or(0);
+    const double height = parseCoordinate(plainAttribute(extent, "cy").value()).value_or(0);
+    if (x && oldX)
+        setNumber(x, mapping.x(*oldX) + std::llround(bandShift(*oldX, width, mapping.oldWidth, mapping.offsetX)));
+    if (y && oldY)
+        setNumber(y, mapping.y(*oldY) + std::llround(bandShift(*oldY, height, mapping.oldHeight, mapping.offsetY)));
+    mapExtent(extent, mapping);
 }
 
 // `shapes` is the namespace of the tree's shapes: PresentationML on pages, the diagram drawing's
@@ -218,9 +237,14 @@ bool sameName(std::string_view a, std::string_view b)
 
 // pugixml's own walk over every node below a root, scaling the sizes of the rules' elements. Only
 // elements whose local name has a rule ask for their namespace.
+enum class ShapeDefaults { None, Added, AddedBesidePlaceholders };
+
 class SizeScaling : public pugi::xml_tree_walker {
 public:
-    SizeScaling(const pugi::xml_node& root, double scale) : scopes_(root), scale_(scale) {}
+    SizeScaling(const pugi::xml_node& root, double scale, ShapeDefaults defaults)
+        : scopes_(root), scale_(scale), defaults_(defaults)
+    {
+    }
 
     bool for_each(pugi::xml_node& node) override
     {
@@ -236,8 +260,11 @@ public:
                 continue;
             if (node.type() == pugi::node_element) {
                 const std::string_view uri = scopes_.namespaceOfCurrent(prefixOf(name));
-                if (uri == drawingMl.transitional || uri == drawingMl.strict)
-                    scaleAttributes(node, rule, scale_);
+                if (uri != drawingMl.transitional && uri != drawingMl.strict)
+                    break;
+                if (defaults_ != ShapeDefaults::None)
+                    addShapeDefaults(node, defaults_ == ShapeDefaults::AddedBesidePlaceholders);
+                scaleAttributes(node, rule, scale_);
             }
             break;
         }
@@ -247,7 +274,14 @@ public:
 private:
     NamespaceScopes scopes_;
     double scale_;
+    ShapeDefaults defaults_;
 };
+
+void scaleSizesBelow(const pugi::xml_node& root, double scale, ShapeDefaults defaults)
+{
+    SizeScaling scaling(root, scale, defaults);
+    pugi::xml_node(root).traverse(scaling);
+}
 
 }  // namespace
 
@@ -261,6 +295,8 @@ PageMapping PageMapping::between(const PageSize& from, const PageSize& to)
     mapping.scale = std::min(static_cast<double>(to.width) / width, static_cast<double>(to.height) / height);
     mapping.offsetX = (static_cast<double>(to.width) - width * mapping.scale) / 2;
     mapping.offsetY = (static_cast<double>(to.height) - height * mapping.scale) / 2;
+    mapping.oldWidth = width;
+    mapping.oldHeight = height;
     return mapping;
 }
 
@@ -306,14 +342,20 @@ std::optional<double> parseCoordinate(std::string_view text)
 
 void scaleSizes(const pugi::xml_node& root, double scale)
 {
-    SizeScaling scaling(root, scale);
-    pugi::xml_node(root).traverse(scaling);
+    if (isElement(root, presentationMl, "defaultTextStyle"))
+        addListStyleDefaults(root);
+    scaleSizesBelow(root, scale, ShapeDefaults::None);
 }
 
 void mapPagePart(const pugi::xml_node& root, const PageMapping& mapping)
 {
     mapShapeTree(child(child(root, presentationMl, "cSld"), presentationMl, "spTree"), mapping, presentationMl);
-    scaleSizes(root, mapping.scale);
+    // Placeholders on slides, layouts and notes pages inherit from a master what they lack.
+    const std::string_view kind = localName(root);
+    const bool master = kind == "sldMaster" || kind == "notesMaster" || kind == "handoutMaster";
+    if (master)
+        addMasterTextStyleDefaults(root);
+    scaleSizesBelow(root, mapping.scale, master ? ShapeDefaults::Added : ShapeDefaults::AddedBesidePlaceholders);
 }
 
 void mapDiagramDrawing(const pugi::xml_node& root, double frameScale, double sizeScale)
@@ -321,12 +363,12 @@ void mapDiagramDrawing(const pugi::xml_node& root, double frameScale, double siz
     PageMapping inFrame;
     inFrame.scale = frameScale;
     mapShapeTree(child(root, diagramDrawing, "spTree"), inFrame, diagramDrawing);
-    scaleSizes(root, sizeScale);
+    scaleSizesBelow(root, sizeScale, ShapeDefaults::Added);
 }
 
 void scaleChart(const pugi::xml_node& root, double scale)
 {
-    scaleSizes(root, scale);
+    scaleSizesBelow(root, scale, ShapeDefaults::None);
     scaleMarkerSizes(root, scale);
 }
 

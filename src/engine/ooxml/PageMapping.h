@@ -16,6 +16,8 @@ struct PageMapping {
     double scale = 1;
     double offsetX = 0;
     double offsetY = 0;
+    double oldWidth = 0;  // the page mapped from; none for a drawing inside a frame
+    double oldHeight = 0;
 
     static PageMapping between(const PageSize& from, const PageSize& to);
     std::int64_t x(double value) const;
@@ -27,7 +29,8 @@ struct PageMapping {
 // offset and extent of every shape on the page (a group's own, not its children's, which are
 // in the group's coordinates), and the sizes that should shrink or grow with the page: font
 // sizes, character and point spacing, line widths, text insets and indents, table columns and
-// rows.
+// rows, and the defaults the page relies on for them (ooxml/ExplicitDefaults). A shape that lay
+// wholly outside the old page stays outside the new one.
 void mapPagePart(const pugi::xml_node& root, const PageMapping& mapping);
 
 // Maps the drawing part of a SmartArt diagram (its shapes are in the coordinates of their
@@ -39,7 +42,8 @@ void mapDiagramDrawing(const pugi::xml_node& root, double frameScale, double siz
 // factor of its frame. Positions in a chart are fractions of the chart area and stay.
 void scaleChart(const pugi::xml_node& root, double scale);
 
-// Scales only those sizes, everywhere below `root` (the presentation's default text style).
+// Scales only those sizes, everywhere below `root` (the presentation's default text style, whose
+// defaults are written first).
 void scaleSizes(const pugi::xml_node& root, double scale);
 
 // A coordinate as OOXML writes it: EMU, or in strict files also a number with a unit
