@@ -422,8 +422,10 @@ void buildDeck(const std::string& path, const DeckRecipe& recipe)
                              + "<p:sldSz cx=\"" + num(recipe.slideWidth) + "\" cy=\"" + num(recipe.slideHeight) + "\""
                              + (recipe.slideType.empty() ? "" : " type=\"" + recipe.slideType + "\"") + "/>"
                              + "<p:notesSz cx=\"" + num(recipe.notesWidth) + "\" cy=\"" + num(recipe.notesHeight) + "\"/>"
-                             + "<p:defaultTextStyle><a:lvl1pPr defTabSz=\"914400\"><a:defRPr sz=\"1800\"/></a:lvl1pPr>"
-                             + "</p:defaultTextStyle>"
+                             + (recipe.defaultTextStyle.empty()
+                                    ? "<p:defaultTextStyle><a:lvl1pPr defTabSz=\"914400\"><a:defRPr sz=\"1800\"/>"
+                                      "</a:lvl1pPr></p:defaultTextStyle>"
+                                    : recipe.defaultTextStyle)
                              + (recipe.modifyVerifier ? "<p:modifyVerifier cryptProviderType=\"rsaAES\" cryptAlgorithmClass=\"hash\" "
                                                       "cryptAlgorithmType=\"typeAny\" cryptAlgorithmSid=\"14\" spinCount=\"100000\" "
                                                       "saltData=\"c2FsdA==\" hashData=\"aGFzaA==\"/>"
@@ -441,7 +443,8 @@ void buildDeck(const std::string& path, const DeckRecipe& recipe)
                            + box("Master Title", 2, titleX, "274638", w - 914400, h / 6, "<p:ph type=\"title\"/>")
                            + treeEnd() + colorMap
                            + "<p:sldLayoutIdLst><p:sldLayoutId id=\"2147483649\" r:id=\"rId1\"/></p:sldLayoutIdLst>"
-                           + textStyles() + "</p:sldMaster>"});
+                           + (recipe.masterTextStyles.empty() ? textStyles() : recipe.masterTextStyles)
+                           + "</p:sldMaster>"});
     entries.push_back({"ppt/slideMasters/_rels/slideMaster1.xml.rels",
                        rels({{"slideLayout", "../slideLayouts/slideLayout1.xml"}, {"theme", "../theme/theme1.xml"}}, n)});
     entries.push_back({"ppt/slideLayouts/slideLayout1.xml",

@@ -39,6 +39,8 @@ struct DeckRecipe {
     std::string thumbnailPart = "docProps/thumbnail.jpeg";  // named by the package's relationships
     std::string thumbnail;  // its bytes; empty: noise behind a PNG signature, which no reader decodes
     std::string slideXmlOverride;  // replaces slide 1's XML when set
+    std::string masterTextStyles;  // replaces the slide master's p:txStyles when set
+    std::string defaultTextStyle;  // replaces the presentation's p:defaultTextStyle when set
     std::map<std::string, std::string> replacedEntries;  // bytes that replace built entries, by name
 };
 
