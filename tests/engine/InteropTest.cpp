@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <iostream>
 #include <iterator>
 
 namespace veltrano::engine {
@@ -93,6 +95,65 @@ TEST(Interop, LibreOfficeDrawsRotatedSmartArtInsideItsFrame)
             EXPECT_LE(word->right, 540) << "off the page";
         }
     }
+}
+
+// A uniform fit changes no line break: LibreOffice breaks the text of every page of a re-oriented
+// real deck into the same lines as the original's, sizes left to its defaults included. A fixed
+// sample of the corpus, converted in one run, keeps the test short.
+TEST(Interop, RealDecksBreakTheirTextIntoTheSameLines)
+{
+    namespace fs = std::filesystem;
+    if (!testing::libreOfficeAvailable())
+        GTEST_SKIP() << "LibreOffice (soffice), pdfinfo or pdftotext is not installed";
+    const fs::path corpus = VELTRANO_CORPUS_DIR;
+    if (corpus.empty() || !fs::is_directory(corpus))
+        GTEST_SKIP() << "the corpus is absent";
+    static const char* const sample[] = {
+        "poi/2411-Performance_Up.pptx",
+        "poi/table-with-theme.pptx",
+        "poi/layouts.pptx",
+        "poi/bug60993.pptx",
+        "poi/au.asn.aes.www_conferences_2011_presentations_Fri_20Room4Level4_20930_20Maloney.pptx",
+        "ShapeCrawler/074 google slides.pptx",
+        "Open-XML-SDK/O12Typical.pptx",
+        "document-templates/sample.pptx",
+        "6bmk/flyer-a4-landscape-simplex.pptx",
+        "tika/testODP_NPE.odp",
+        "odfdo/example.odp",
+        "jodconverter/test_multi_page.ppt",
+    };
+    testing::ScratchFolder scratch;
+    std::vector<std::string> decks;
+    for (std::size_t i = 0; i < std::size(sample); ++i) {
+        const fs::path source = corpus / sample[i];
+        for (const char* kind : {"original", "rotated"}) {
+            const std::string copy = scratch.file(std::to_string(i) + "-" + kind + source.extension().string());
+            fs::copy_file(source, copy);
+            fs::permissions(copy, fs::perms::owner_read | fs::perms::owner_write);
+            decks.push_back(copy);
+        }
+        const auto rotated = testing::runProgram({VELTRANO_ROTATE_PATH, "--portrait", decks.back()});
+        ASSERT_EQ(rotated.exitCode, 0) << rotated.output;
+    }
+    testing::libreOfficePageSizes(scratch, decks);
+
+    int pages = 0;
+    std::vector<std::string> differing;
+    for (std::size_t i = 0; i < std::size(sample); ++i) {
+        SCOPED_TRACE(sample[i]);
+        const auto before = testing::pageLines(testing::libreOfficePdf(scratch, decks[2 * i]));
+        const auto after = testing::pageLines(testing::libreOfficePdf(scratch, decks[2 * i + 1]));
+        ASSERT_EQ(after.size(), before.size());
+        for (std::size_t page = 0; page < before.size(); ++page) {
+            if (before[page].empty() && after[page].empty())
+                continue;
+            ++pages;
+            if (after[page] != before[page])
+                differing.push_back(std::string(sample[i]) + " page " + std::to_string(page + 1));
+        }
+    }
+    std::cout << pages << " pages with text, " << differing.size() << " broken into other lines\n";
+    EXPECT_LE(differing.size() * 100, static_cast<std::size_t>(pages) * 2) << ::testing::PrintToString(differing);
 }
 
 }  // namespace

@@ -52,6 +52,35 @@ std::vector<DrawnWord> drawnWords(const std::string& pdf)
     return words;
 }
 
+std::vector<std::vector<std::string>> pageLines(const std::string& pdf)
+{
+    const ProcessResult listed = runProgram({"pdftotext", "-raw", "-enc", "UTF-8", pdf, "-"});
+    std::vector<std::vector<std::string>> pages(1);
+    std::string line;
+    const auto endLine = [&] {
+        while (!line.empty() && line.back() == ' ')
+            line.pop_back();
+        if (!line.empty())
+            pages.back().push_back(line);
+        line.clear();
+    };
+    for (const char c : listed.output) {
+        if (c == '\f') {
+            endLine();
+            pages.emplace_back();
+        } else if (c == '\n') {
+            endLine();
+        } else if (c == ' ' || c == '\t') {
+            if (!line.empty() && line.back() != ' ')
+                line += ' ';
+        } else {
+            line += c;
+        }
+    }
+    pages.pop_back();  // pdftotext ends every page with a form feed
+    return pages;
+}
+
 std::vector<std::vector<PageSize>> libreOfficePageSizes(const ScratchFolder& scratch,
                                                         const std::vector<std::string>& decks)
 {

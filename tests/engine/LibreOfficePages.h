@@ -32,6 +32,10 @@ struct DrawnWord {
 };
 std::vector<DrawnWord> drawnWords(const std::string& pdf);
 
+// The text of each page of a PDF as lines, as pdftotext reads it in the order it was drawn (-raw),
+// spaces between words made single.
+std::vector<std::vector<std::string>> pageLines(const std::string& pdf);
+
 // Checks that a deck came out as `slides` pages of the on-screen show size: 540 x 720 pt when
 // portrait, 720 x 540 pt when landscape.
 void expectOnScreenPages(const std::vector<PageSize>& pages, std::size_t slides, bool portrait);
