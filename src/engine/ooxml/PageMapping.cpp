@@ -235,10 +235,12 @@ bool sameName(std::string_view a, std::string_view b)
     return true;
 }
 
-// pugixml's own walk over every node below a root, scaling the sizes of the rules' elements. Only
-// elements whose local name has a rule ask for their namespace.
+// Whether a walk adds the defaults shapes rely on (ooxml/ExplicitDefaults), and whether beside
+// placeholders, which inherit theirs on slides, layouts and notes pages.
 enum class ShapeDefaults { None, Added, AddedBesidePlaceholders };
 
+// pugixml's own walk over every node below a root, scaling the sizes of the rules' elements. Only
+// elements whose local name has a rule ask for their namespace.
 class SizeScaling : public pugi::xml_tree_walker {
 public:
     SizeScaling(const pugi::xml_node& root, double scale, ShapeDefaults defaults)
