@@ -232,8 +232,8 @@ void Form1::arrangeTabOrder()
 {
     // The progress bar and the frame sit between the help button and the options in the designed
     // order but never take the focus, so only the controls that do are chained.
-    QWidget* const order[] = {ListView1, PushButton2, Option2, Option1, SlideSizeChoice, PushButton3, PushButton6, PushButton7,
-                              PushButton1, PushButton4};
+    QWidget* const order[] = {ListView1,   PushButton2, Option2,     Option1,     SlideSizeChoice,
+                              PushButton3, PushButton6, PushButton7, PushButton1, PushButton4};
     for (std::size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
     ListView1->setFocus();

@@ -93,7 +93,8 @@ TEST(EndToEnd, TheChosenSlideSizeReachesTheSavedFilesAndIsKept)
         const char* size;
         const char* orientation;
         double width, height;
-    } cases[] = {{"Widescreen (16:9)", "Option1", 6858000, 12192000}, {"A4 Paper (297 x 210 mm)", "Option2", 10692000, 7560000}};
+    } cases[] = {{"Widescreen (16:9)", "Option1", 6858000, 12192000},
+                 {"A4 Paper (297 x 210 mm)", "Option2", 10692000, 7560000}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.size);
         ScratchFolder folder;
