@@ -17,6 +17,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -55,7 +56,28 @@ bool isXmlName(std::string name)
     return name.ends_with(".xml") || name.ends_with(".rels");
 }
 
-// The text of a part as a reader sees it: every text and CDATA node, whitespace-only ones too.
+std::string_view localName(std::string_view name)
+{
+    const auto colon = name.find(':');
+    return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+// The engine's own record of a deck's pages in ODF settings: numbers it writes as text.
+bool inPageRecord(const pugi::xml_node& node)
+{
+    for (pugi::xml_node at = node.parent(); at; at = at.parent()) {
+        if (localName(at.name()) != "config-item-set")
+            continue;
+        for (pugi::xml_attribute attribute = at.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+            if (localName(attribute.name()) == "name" && std::string_view(attribute.value()) == "veltrano:page-record")
+                return true;
+        }
+    }
+    return false;
+}
+
+// The text of a part as a reader sees it: every text and CDATA node, whitespace-only ones too,
+// but for the engine's page record.
 std::vector<std::string> textOf(const std::string& bytes)
 {
     pugi::xml_document document;
@@ -66,7 +88,7 @@ std::vector<std::string> textOf(const std::string& bytes)
         std::vector<std::string>* texts;
         bool for_each(pugi::xml_node& node) override
         {
-            if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
+            if ((node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) && !inPageRecord(node))
                 texts->push_back(node.value());
             return true;
         }
