@@ -15,17 +15,10 @@ namespace veltrano::engine::testing {
 
 namespace {
 
-std::string_view local(const char* name)
-{
-    const std::string_view text = name;
-    const auto colon = text.find(':');
-    return colon == std::string_view::npos ? text : text.substr(colon + 1);
-}
-
 pugi::xml_node childNamed(const pugi::xml_node& parent, std::string_view name)
 {
     for (pugi::xml_node node = parent.first_child(); node; node = node.next_sibling()) {
-        if (local(node.name()) == name)
+        if (localName(node.name()) == name)
             return node;
     }
     return {};
@@ -118,7 +111,7 @@ std::string prefixedAttribute(const pugi::xml_node& node, std::string_view name)
 {
     for (pugi::xml_attribute attribute : node.attributes()) {
         const std::string_view full = attribute.name();
-        if (full.find(':') != std::string_view::npos && local(attribute.name()) == name)
+        if (full.find(':') != std::string_view::npos && localName(attribute.name()) == name)
             return attribute.value();
     }
     return {};
@@ -142,7 +135,7 @@ void collectFramed(const pugi::xml_node& parent, const std::string& deckPath, co
                    std::map<std::string, std::string>& targets, std::vector<FramedPart>& found)
 {
     for (pugi::xml_node node : parent.children()) {
-        const std::string_view name = local(node.name());
+        const std::string_view name = localName(node.name());
         if (name == "grpSp" || name == "AlternateContent" || name == "Choice" || name == "Fallback") {
             collectFramed(node, deckPath, page, targets, found);
             continue;
@@ -153,16 +146,16 @@ void collectFramed(const pugi::xml_node& parent, const std::string& deckPath, co
             targets = relationshipTargets(deckPath, page);
         const pugi::xml_node data = childNamed(node, "graphic").first_child().first_child();
         const Box frame = boxOf(childNamed(node, "xfrm"));
-        if (local(data.name()) == "chart") {
+        if (localName(data.name()) == "chart") {
             found.push_back({targets[prefixedAttribute(data, "id")], frame});
-        } else if (local(data.name()) == "relIds") {
+        } else if (localName(data.name()) == "relIds") {
             // The diagram's data names its drawing by a relationship of the page.
             pugi::xml_document model;
             const auto bytes = tryEntry(deckPath, targets[prefixedAttribute(data, "dm")]);
             if (!bytes || !parse(model, *bytes))
                 continue;
             const pugi::xml_node drawing = model.find_node([](const pugi::xml_node& n) {
-                return local(n.name()) == "dataModelExt";
+                return localName(n.name()) == "dataModelExt";
             });
             if (drawing)
                 found.push_back({targets[drawing.attribute("relId").value()], frame});
@@ -188,14 +181,14 @@ std::vector<Size> sizesIn(const pugi::xml_node& root)
 {
     std::vector<Size> sizes;
     root.find_node([&](const pugi::xml_node& node) {
-        const std::string_view name = local(node.name());
+        const std::string_view name = localName(node.name());
         if (name == "rPr" || name == "defRPr" || name == "endParaRPr") {
             if (const pugi::xml_attribute size = node.attribute("sz"))
                 sizes.push_back({size.as_double(), 100, 400000});
         } else if (name == "ln") {
             if (const pugi::xml_attribute width = node.attribute("w"))
                 sizes.push_back({width.as_double(), 0, 20116800});
-        } else if (name == "size" && local(node.parent().name()) == "marker") {
+        } else if (name == "size" && localName(node.parent().name()) == "marker") {
             sizes.push_back({node.attribute("val").as_double(), 2, 72});
         }
         return false;
@@ -208,7 +201,7 @@ std::vector<Box> drawnBoxes(const pugi::xml_node& root)
 {
     std::vector<Box> boxes;
     for (pugi::xml_node shape : childNamed(root, "spTree").children()) {
-        const std::string_view name = local(shape.name());
+        const std::string_view name = localName(shape.name());
         if (name != "sp" && name != "grpSp")
             continue;
         boxes.push_back(boxOf(childNamed(childNamed(shape, name == "sp" ? "spPr" : "grpSpPr"), "xfrm")));
@@ -246,7 +239,7 @@ void expectFramedPartMapped(const std::string& originalPath, const std::string& 
         EXPECT_NEAR(newSizes[i].value, std::clamp(old.value * pageScale, old.minimum, old.maximum), 1.0)
             << "size " << i << " not scaled by the frame's factor " << pageScale;
     }
-    if (local(oldDocument.document_element().name()) != "drawing")
+    if (localName(oldDocument.document_element().name()) != "drawing")
         return;
     const double frameScale = before.frame.cx > 0 ? after.frame.cx / before.frame.cx : 1;
     const auto oldBoxes = drawnBoxes(oldDocument.document_element());
@@ -301,7 +294,7 @@ static std::map<std::string, Box> boxesIn(const pugi::xml_node& root)
         pugi::xml_node nonVisual;
         pugi::xml_node transform;
         for (pugi::xml_node part : shape.children()) {
-            const std::string_view name = local(part.name());
+            const std::string_view name = localName(part.name());
             if (name.substr(0, 2) == "nv")
                 nonVisual = childNamed(part, "cNvPr");
             else if (name == "spPr" || name == "grpSpPr")
@@ -355,7 +348,7 @@ void expectFaithfulRotation(const std::string& originalPath, const std::string& 
         pugi::xml_document newDocument;
         if (!parse(oldDocument, *oldBytes) || !parse(newDocument, *newBytes))
             continue;
-        const std::string_view kind = local(oldDocument.document_element().name());
+        const std::string_view kind = localName(oldDocument.document_element().name());
         const bool slide = slidePages.count(kind) > 0;
         if (!slide && notesPages.count(kind) == 0) {
             EXPECT_TRUE(unchanged || before[i].name == mainPart || framedRoots.count(kind) > 0)
@@ -393,6 +386,13 @@ void expectFaithfulRotation(const std::string& originalPath, const std::string& 
             }
         }
     }
+}
+
+std::string_view localName(const char* name)
+{
+    const std::string_view text = name;
+    const auto colon = text.find(':');
+    return colon == std::string_view::npos ? text : text.substr(colon + 1);
 }
 
 }  // namespace veltrano::engine::testing

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace veltrano::engine::testing {
 
@@ -14,6 +15,9 @@ struct Box {
 struct PageSizes {
     double slideWidth = 0, slideHeight = 0, notesWidth = 0, notesHeight = 0;
 };
+
+// A qualified XML name without its prefix.
+std::string_view localName(const char* name);
 
 // What lies on disk, read without the engine.
 std::string mainPartName(const std::string& deckPath);

@@ -1,5 +1,6 @@
 #include "PartTrees.h"
 
+#include "DeckChecks.h"
 #include "Scratch.h"
 #include "ZipFixture.h"
 
@@ -13,13 +14,6 @@
 namespace veltrano::engine::testing {
 
 namespace {
-
-std::string_view localName(const char* name)
-{
-    const std::string_view text = name;
-    const auto colon = text.find(':');
-    return colon == std::string_view::npos ? text : text.substr(colon + 1);
-}
 
 // A number with an optional unit, or a list of transforms.
 bool isMeasure(const std::string& value)

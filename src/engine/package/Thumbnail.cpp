@@ -32,24 +32,23 @@ Size sizeFor(int width, int height, PageSize page)
 
 std::optional<std::string> refitThumbnail(std::string_view bytes, PageSize page)
 {
-    if (looksLikeJpeg(bytes)) {
-        const auto jpeg = decodeJpeg(bytes, longestThumbnailSide);
-        if (!jpeg)
+    // Nothing to write when the picture does not decode or has the page's proportions already.
+    const auto refit = [page](const auto& decoded, auto fitAndEncode) -> std::optional<std::string> {
+        if (!decoded)
             return std::nullopt;
-        const Size size = sizeFor(jpeg->width, jpeg->height, page);
-        if (size == Size {jpeg->width, jpeg->height})
+        const Size size = sizeFor(decoded->width, decoded->height, page);
+        if (size == Size {decoded->width, decoded->height})
             return std::nullopt;
-        return encodeJpeg(fitJpeg(*jpeg, size.width, size.height));
-    }
-    if (looksLikePng(bytes)) {
-        const auto picture = decodePng(bytes, longestThumbnailSide);
-        if (!picture)
-            return std::nullopt;
-        const Size size = sizeFor(picture->width, picture->height, page);
-        if (size == Size {picture->width, picture->height})
-            return std::nullopt;
-        return encodePng(fitPicture(*picture, size.width, size.height));
-    }
+        return fitAndEncode(*decoded, size);
+    };
+    if (looksLikeJpeg(bytes))
+        return refit(decodeJpeg(bytes, longestThumbnailSide), [](const auto& jpeg, Size size) {
+            return encodeJpeg(fitJpeg(jpeg, size.width, size.height));
+        });
+    if (looksLikePng(bytes))
+        return refit(decodePng(bytes, longestThumbnailSide), [](const auto& picture, Size size) {
+            return encodePng(fitPicture(picture, size.width, size.height));
+        });
     return std::nullopt;
 }
 
